@@ -1,0 +1,111 @@
+#include "recio/output_file.hpp"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace recio {
+
+namespace {
+
+std::string folder_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string base_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows symbolic links to the path they finally name, which need not
+// exist.  Returns false when a link leads into /proc (as /dev/stdout
+// does): such a name is opened as it stands.
+bool resolve_links(std::string& path) {
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    char target[PATH_MAX];
+    const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0) return true;
+    std::string next(target, static_cast<std::size_t>(n));
+    if (next.front() != '/') next = folder_of(path) + "/" + next;
+    if (next.rfind("/proc/", 0) == 0) return false;
+    path = next;
+  }
+  return true;
+}
+
+mode_t new_file_mode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+int open_direct(const std::string& name) {
+  int fd;
+  do fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+int open_output(const std::string& name, OutputFile& out) {
+  out = {};
+  if (name.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  std::string path = name;
+  if (!resolve_links(path)) return open_direct(name);
+
+  struct stat st {};
+  mode_t mode;
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return -1;
+    }
+    if (!S_ISREG(st.st_mode)) return open_direct(path);
+    // Replacing must not get round a file that may not be written.
+    if (access(path.c_str(), W_OK) != 0) return -1;
+    mode = st.st_mode & 07777;
+  } else if (errno == ENOENT) {
+    mode = new_file_mode();
+  } else {
+    return -1;
+  }
+
+  std::string temp = folder_of(path) + "/." + base_of(path).substr(0, 64) + ".tmp-XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    // Report the folder's problem against the name the user gave.
+    return -1;
+  }
+  (void)fchmod(fd, mode);
+  out.final_path = path;
+  out.temp_path = temp;
+  return fd;
+}
+
+bool commit_output(OutputFile& out) {
+  if (out.temp_path.empty()) return true;
+  if (rename(out.temp_path.c_str(), out.final_path.c_str()) != 0) return false;
+  out.temp_path.clear();
+  return true;
+}
+
+void abandon_output(OutputFile& out) noexcept {
+  if (!out.temp_path.empty()) unlink(out.temp_path.c_str());
+  out.temp_path.clear();
+}
+
+}  // namespace recio

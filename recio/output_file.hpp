@@ -1,0 +1,31 @@
+// Output files that never destroy data.
+#pragma once
+
+#include <string>
+
+namespace recio {
+
+// Where the records of an output unit go.
+//
+// A regular file, or a name that does not exist yet, is written through a
+// temporary file in the same folder, which takes the name only when the
+// unit is closed; until then any earlier file of that name stays as it
+// was.  A symbolic link is followed: the file it names is replaced.
+// Anything else (a terminal, a pipe, a device such as /dev/null, or
+// /dev/stdout) is written directly.
+struct OutputFile {
+  std::string final_path;  // the file that the temporary file replaces
+  std::string temp_path;   // empty when written directly
+};
+
+// Opens `name` for writing as described above.  Returns the descriptor,
+// or -1 with errno set (nothing is left behind then).
+int open_output(const std::string& name, OutputFile& out);
+
+// Gives the temporary file its final name.  Returns false with errno set.
+bool commit_output(OutputFile& out);
+
+// Removes the temporary file, if any.
+void abandon_output(OutputFile& out) noexcept;
+
+}  // namespace recio

@@ -1,0 +1,193 @@
+#include "recio/record_io.hpp"
+
+#include <cstring>
+#include <string>
+
+#include "recio/failure.hpp"
+#include "recio/format.hpp"
+#include "recio/list_scanner.hpp"
+#include "recio/real_text.hpp"
+#include "recio/unit_table.hpp"
+
+namespace recio {
+
+namespace {
+
+// Where the text last filled by read_text came from, so that a failure
+// while reading values from that text names the file and the record.
+struct TextOrigin {
+  const char* data = nullptr;
+  std::string name;
+  long record = 0;
+};
+TextOrigin last_text;
+
+std::string trim_blanks(std::string_view name) {
+  std::size_t n = name.size();
+  while (n > 0 && name[n - 1] == ' ') --n;
+  return std::string(name.substr(0, n));
+}
+
+const char* kind_name(ListItem::Kind kind) noexcept {
+  return kind == ListItem::Kind::integer ? "an integer" : "a real number";
+}
+
+const char* range_name(ListItem::Kind kind) noexcept {
+  switch (kind) {
+    case ListItem::Kind::integer: return "a 32-bit integer";
+    case ListItem::Kind::single: return "a single-precision real number";
+    default: return "a double-precision real number";
+  }
+}
+
+const char* value_hint(std::string_view text) noexcept {
+  if (text.find('*') != std::string_view::npos) return " (repeat counts are not accepted)";
+  if (text.find('/') != std::string_view::npos) return " (a slash is not accepted)";
+  return "";
+}
+
+// Ends the run for a scan that failed in record `record` of `where`.
+[[noreturn]] void scan_failed(const ListScanner& scan, const std::string& where, long record) {
+  const std::string_view text = scan.value_text();
+  const ListItem::Kind kind = scan.failed_item().kind();
+  switch (scan.error()) {
+    case ListScanner::Error::out_of_range:
+      fail("%s:%ld: cannot read %s as %s: out of range", where.c_str(), record, quoted(text),
+           range_name(kind));
+    case ListScanner::Error::null_value:
+      fail("%s:%ld: a comma with no value before it (null values are not accepted)",
+           where.c_str(), record);
+    case ListScanner::Error::too_long:
+      fail("%s:%ld: a value of more than %zu characters cannot be read", where.c_str(), record,
+           max_value_chars);
+    default:
+      fail("%s:%ld: cannot read %s as %s%s", where.c_str(), record, quoted(text),
+           kind_name(kind), value_hint(text));
+  }
+}
+
+void check_read_items(std::initializer_list<ListItem> items) {
+  for (const ListItem& item : items)
+    if (!item.is_target() || item.kind() == ListItem::Kind::text)
+      fail("internal error: a read was given an item that is not a numeric variable");
+}
+
+[[noreturn]] void unexpected_end(const Unit& u) {
+  fail("%s: unexpected end of file after record %ld", u.name.c_str(), u.records);
+}
+
+}  // namespace
+
+void open_unit(int unit, std::string_view name, Status status) {
+  const std::string path = trim_blanks(name);
+  if (status == Status::old)
+    open_reading(unit, path);
+  else
+    open_writing(unit, path);
+}
+
+void close_unit(int unit) { close_unit_now(unit); }
+
+bool read_text(int unit, std::span<char> var, AtEnd at_end) {
+  Unit& u = reading_unit(unit);
+  if (!begin_record(u)) {
+    if (at_end == AtEnd::report) return false;
+    unexpected_end(u);
+  }
+  std::size_t filled = 0;
+  bool ended = false;
+  while (!ended) {
+    const std::string_view piece = next_piece(u, ended);
+    const std::size_t n = std::min(piece.size(), var.size() - filled);
+    std::memcpy(var.data() + filled, piece.data(), n);
+    filled += n;
+  }
+  std::memset(var.data() + filled, ' ', var.size() - filled);
+  last_text.data = var.data();
+  last_text.name = u.name;
+  last_text.record = u.records;
+  return true;
+}
+
+void write_text(int unit, std::string_view var) { put_record(writing_unit(unit), var); }
+
+void read_list(int unit, std::initializer_list<ListItem> items) {
+  check_read_items(items);
+  Unit& u = reading_unit(unit);
+  ListScanner scan({items.begin(), items.size()});
+  do {
+    if (!begin_record(u)) unexpected_end(u);
+    bool ended = false;
+    while (!ended && !scan.done()) {
+      scan.feed(next_piece(u, ended));
+      if (scan.failed()) scan_failed(scan, u.name, u.records);
+    }
+    if (!ended) {
+      skip_record_rest(u);
+    } else {
+      scan.end_record();
+      if (scan.failed()) scan_failed(scan, u.name, u.records);
+    }
+  } while (!scan.done());
+}
+
+void read_list_internal(std::string_view text, std::initializer_list<ListItem> items) {
+  check_read_items(items);
+  const bool known = text.data() == last_text.data;
+  const std::string where = known ? last_text.name : "internal record";
+  const long record = known ? last_text.record : 1;
+  ListScanner scan({items.begin(), items.size()});
+  scan.feed(text);
+  if (!scan.failed()) scan.end_record();
+  if (scan.failed()) scan_failed(scan, where, record);
+  if (!scan.done())
+    fail("%s:%ld: the record holds %zu of the %zu values to be read", where.c_str(), record,
+         scan.items_filled(), items.size());
+}
+
+void write_list(int unit, std::initializer_list<ListItem> items) {
+  Unit& u = writing_unit(unit);
+  static std::string record;
+  record.clear();
+  char num[max_number_text];
+  bool first = true;
+  for (const ListItem& item : items) {
+    switch (item.kind()) {
+      case ListItem::Kind::text:
+        if (first) record.push_back(' ');
+        record.append(item.text());
+        break;
+      case ListItem::Kind::integer:
+        record.push_back(' ');
+        record.append(num, integer_text(num, item.int_value()));
+        break;
+      case ListItem::Kind::single:
+        record.push_back(' ');
+        record.append(num, real_text(num, item.single_value()));
+        break;
+      case ListItem::Kind::dbl:
+        record.push_back(' ');
+        record.append(num, real_text(num, item.double_value()));
+        break;
+    }
+    first = false;
+  }
+  put_record(u, record);
+}
+
+void write_formatted(int unit, std::string_view format, std::initializer_list<ListItem> items) {
+  Unit& u = writing_unit(unit);
+  static std::string record;
+  record.clear();
+  const FormatResult r = format_record(format, {items.begin(), items.size()}, record);
+  if (r.error != FormatError::none)
+    fail("internal error: format %s cannot be used (at offset %zu)", quoted(format), r.pos);
+  put_record(u, record);
+}
+
+void stop_run() {
+  close_all_units();
+  end_run(0);
+}
+
+}  // namespace recio

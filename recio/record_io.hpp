@@ -1,0 +1,94 @@
+// Record-oriented text I/O on numbered units.
+//
+// A unit is a small integer naming an open sequential text stream.  Unit 5
+// is standard input and unit 6 standard output; other units are connected
+// to files by open_unit and released by close_unit.  A record is one line.
+// Every operation starts at the beginning of a record and ends at the end
+// of one.
+//
+// None of these operations returns an error: a failure (a file that cannot
+// be opened or written, a value that cannot be read, an unexpected end of
+// file) prints one line on standard error naming the program, the file and
+// the record, removes any output not yet complete, and ends the run with
+// exit status 2.
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "recio/list_item.hpp"
+#include "recio/text.hpp"
+
+namespace recio {
+
+inline constexpr int stdin_unit = 5;
+inline constexpr int stdout_unit = 6;
+inline constexpr int max_unit = 99;  // units are 0 .. max_unit
+
+// Exit status of a run ended by a failure of this layer.
+inline constexpr int failure_status = 2;
+
+enum class Status {
+  old,      // the file must exist; it is read
+  unknown,  // the file is created, or its previous content replaced
+};
+
+enum class AtEnd {
+  fail,    // reaching the end of the unit is a failure
+  report,  // read_text returns false instead
+};
+
+// Connects `unit` to the file whose path is `name` without trailing
+// blanks.  A file opened `unknown` is written to a temporary file beside it
+// and takes its name when the unit is closed, so that a run that fails
+// leaves any earlier file of that name as it was.
+void open_unit(int unit, std::string_view name, Status status);
+
+// Flushes and releases the unit.  Closing a unit that is not open does
+// nothing.
+void close_unit(int unit);
+
+// Reads the next record into `var`: its first var.size() characters,
+// blank-padded when the record is shorter.  With AtEnd::report, returns
+// false (reading nothing) when the unit holds no further record.
+bool read_text(int unit, std::span<char> var, AtEnd at_end = AtEnd::fail);
+template <std::size_t N>
+bool read_text(int unit, Text<N>& var, AtEnd at_end = AtEnd::fail) {
+  return read_text(unit, var.chars(), at_end);
+}
+
+// Writes `var` as one record, exactly as it stands.
+void write_text(int unit, std::string_view var);
+
+// List-directed read of the items, starting at the next record.  Values
+// are separated by blanks or by one comma; records without values are
+// passed over; the rest of the record holding the last value is skipped.
+void read_list(int unit, std::initializer_list<ListItem> items = {});
+
+// The same rules over `text`, which counts as one record.
+void read_list_internal(std::string_view text,
+                        std::initializer_list<ListItem> items);
+
+// List-directed write of the items as one record.
+void write_list(int unit, std::initializer_list<ListItem> items = {});
+
+// Formatted write of one record (see recio/format.hpp).
+void write_formatted(int unit, std::string_view format,
+                     std::initializer_list<ListItem> items = {});
+
+// Flushes and closes every unit and ends the run with exit status 0.
+[[noreturn]] void stop_run();
+
+// The entry point of a program: installs the signal handling, connects
+// units 5 and 6, runs `main_program` and stops.  Returns the exit status
+// only when an end handler (below) lets it.
+int run_program(const char* program_name, void (*main_program)());
+
+// How a run ends.  By default the process exits with the status.  Tests
+// and fuzzers may install a handler that throws instead; it must not
+// return.  All units have been closed or discarded when it is called.
+using EndHandler = void (*)(int status);
+void set_end_handler(EndHandler handler) noexcept;
+
+}  // namespace recio

@@ -1,0 +1,83 @@
+#include "recio/signals.hpp"
+
+#include <signal.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+
+#include "recio/failure.hpp"
+#include "recio/record_io.hpp"
+
+namespace recio {
+
+namespace {
+
+constexpr int interrupts[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Written only with the interrupts held off; read by the handler.
+char temp_paths[max_unit + 1][PATH_MAX];
+volatile sig_atomic_t temp_active[max_unit + 1];
+
+void append(char* buf, std::size_t& len, std::size_t cap, const char* s) noexcept {
+  while (*s && len + 1 < cap) buf[len++] = *s++;
+}
+
+const char* signal_label(int sig) noexcept {
+  switch (sig) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "signal";
+  }
+}
+
+extern "C" void on_interrupt(int sig) {
+  for (int u = 0; u <= max_unit; ++u)
+    if (temp_active[u]) unlink(temp_paths[u]);
+  char msg[256];
+  std::size_t len = 0;
+  append(msg, len, sizeof msg, program_name());
+  append(msg, len, sizeof msg, ": interrupted (");
+  append(msg, len, sizeof msg, signal_label(sig));
+  append(msg, len, sizeof msg, ")\n");
+  ssize_t ignored = write(2, msg, len);
+  (void)ignored;
+  _exit(128 + sig);
+}
+
+}  // namespace
+
+void install_signal_handlers() noexcept {
+  struct sigaction sa {};
+  sa.sa_handler = on_interrupt;
+  sigfillset(&sa.sa_mask);
+  for (int sig : interrupts) sigaction(sig, &sa, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+void track_temp_file(int unit, const char* path) noexcept {
+  if (unit < 0 || unit > max_unit) return;
+  temp_active[unit] = 0;
+  std::strncpy(temp_paths[unit], path, PATH_MAX - 1);
+  temp_paths[unit][PATH_MAX - 1] = '\0';
+  temp_active[unit] = 1;
+}
+
+void untrack_temp_file(int unit) noexcept {
+  if (unit >= 0 && unit <= max_unit) temp_active[unit] = 0;
+}
+
+InterruptGuard::InterruptGuard() noexcept {
+  sigset_t block;
+  sigemptyset(&block);
+  for (int sig : interrupts) sigaddset(&block, sig);
+  sigprocmask(SIG_BLOCK, &block, &saved_);
+}
+
+InterruptGuard::~InterruptGuard() {
+  sigprocmask(SIG_SETMASK, &saved_, nullptr);
+}
+
+}  // namespace recio

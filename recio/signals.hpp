@@ -1,0 +1,34 @@
+// Interrupts: a run stopped by SIGINT, SIGTERM or SIGHUP leaves no
+// temporary output file behind.
+#pragma once
+
+#include <signal.h>
+
+namespace recio {
+
+// Installs the handlers: on SIGINT, SIGTERM or SIGHUP every tracked
+// temporary file is removed, "<program>: interrupted" is written on
+// standard error and the process exits with status 128 + the signal's
+// number.  SIGPIPE is ignored, so that writing to a closed pipe is an
+// ordinary write failure.  Faults keep their default action.
+void install_signal_handlers() noexcept;
+
+// The temporary file of an output unit, to be removed if the run is
+// interrupted.  Tracking a unit replaces what it tracked before.
+void track_temp_file(int unit, const char* path) noexcept;
+void untrack_temp_file(int unit) noexcept;
+
+// Holds off the interrupts for as long as the object lives, so that a
+// temporary file is never created without being tracked.
+class InterruptGuard {
+ public:
+  InterruptGuard() noexcept;
+  ~InterruptGuard();
+  InterruptGuard(const InterruptGuard&) = delete;
+  InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+}  // namespace recio

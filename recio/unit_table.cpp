@@ -1,0 +1,261 @@
+#include "recio/unit_table.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "recio/failure.hpp"
+#include "recio/record_io.hpp"
+#include "recio/signals.hpp"
+
+namespace recio {
+
+namespace {
+
+std::array<Unit, max_unit + 1>& table() {
+  // Units 5 and 6 are connected before anything else can use the table.
+  static std::array<Unit, max_unit + 1> units = [] {
+    std::array<Unit, max_unit + 1> t;
+    Unit& in = t[stdin_unit];
+    in.mode = Unit::Mode::reading;
+    in.fd = 0;
+    in.name = "standard input";
+    in.buf = std::make_unique<char[]>(read_buffer_size);
+    Unit& out = t[stdout_unit];
+    out.mode = Unit::Mode::writing;
+    out.fd = 1;
+    out.name = "standard output";
+    return t;
+  }();
+  return units;
+}
+
+Unit& unit_in_range(int n) {
+  if (n < 0 || n > max_unit) fail("unit %d does not exist (units are 0 to %d)", n, max_unit);
+  return table()[static_cast<std::size_t>(n)];
+}
+
+const char* label(const Unit& u) noexcept {
+  return u.owns_fd ? quoted(u.name) : u.name.c_str();
+}
+
+void release(Unit& u) noexcept {
+  if (u.owns_fd && u.fd >= 0) ::close(u.fd);
+  u.mode = Unit::Mode::closed;
+  u.fd = -1;
+  u.owns_fd = false;
+  u.buf.reset();
+  u.pos = u.end = 0;
+  u.eof = false;
+  u.out.clear();
+  u.records = 0;
+}
+
+void write_all(Unit& u, const char* data, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(u.fd, data, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      u.out.clear();
+      fail("cannot write %s: %s", label(u), std::strerror(e));
+    }
+    data += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+void refill(Unit& u) {
+  const std::size_t kept = u.end - u.pos;
+  if (kept > 0 && u.pos > 0) std::memmove(u.buf.get(), u.buf.get() + u.pos, kept);
+  u.pos = 0;
+  u.end = kept;
+  for (;;) {
+    const ssize_t r = ::read(u.fd, u.buf.get() + u.end, read_buffer_size - u.end);
+    if (r > 0) {
+      u.end += static_cast<std::size_t>(r);
+      return;
+    }
+    if (r == 0) {
+      u.eof = true;
+      return;
+    }
+    if (errno != EINTR) fail("cannot read %s: %s", label(u), std::strerror(errno));
+  }
+}
+
+}  // namespace
+
+Unit& reading_unit(int n) {
+  Unit& u = unit_in_range(n);
+  if (u.mode != Unit::Mode::reading) fail("unit %d is not open for reading", n);
+  // A prompt is on the terminal before its answer is awaited.
+  if (n == stdin_unit && table()[stdout_unit].mode == Unit::Mode::writing)
+    flush_unit(table()[stdout_unit]);
+  return u;
+}
+
+Unit& writing_unit(int n) {
+  Unit& u = unit_in_range(n);
+  if (u.mode != Unit::Mode::writing) fail("unit %d is not open for writing", n);
+  return u;
+}
+
+void open_reading(int n, const std::string& name) {
+  Unit& u = unit_in_range(n);
+  if (u.mode != Unit::Mode::closed) fail("unit %d is already open", n);
+  if (name.find('\0') != std::string::npos) fail("cannot open %s: the name holds a NUL byte", quoted(name));
+  int fd;
+  do fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) fail("cannot open %s: %s", quoted(name), std::strerror(errno));
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    fail("cannot open %s: %s", quoted(name), std::strerror(EISDIR));
+  }
+  u.mode = Unit::Mode::reading;
+  u.fd = fd;
+  u.owns_fd = true;
+  u.name = name;
+  u.buf = std::make_unique<char[]>(read_buffer_size);
+}
+
+void open_writing(int n, const std::string& name) {
+  Unit& u = unit_in_range(n);
+  if (u.mode != Unit::Mode::closed) fail("unit %d is already open", n);
+  if (name.find('\0') != std::string::npos) fail("cannot open %s: the name holds a NUL byte", quoted(name));
+  int fd;
+  {
+    InterruptGuard hold;
+    fd = open_output(name, u.file);
+    if (fd >= 0 && !u.file.temp_path.empty()) track_temp_file(n, u.file.temp_path.c_str());
+  }
+  if (fd < 0) fail("cannot create %s: %s", quoted(name), std::strerror(errno));
+  u.mode = Unit::Mode::writing;
+  u.fd = fd;
+  u.owns_fd = true;
+  u.name = name;
+  u.out.reserve(write_buffer_size + 256);
+}
+
+void close_unit_now(int n) {
+  Unit& u = unit_in_range(n);
+  if (u.mode == Unit::Mode::writing) {
+    flush_unit(u);
+    if (u.owns_fd) {
+      const int fd = u.fd;
+      u.fd = -1;
+      if (::close(fd) != 0 && errno != EINTR)
+        fail("cannot write %s: %s", label(u), std::strerror(errno));
+      if (!commit_output(u.file))
+        fail("cannot replace %s: %s", quoted(u.name), std::strerror(errno));
+      untrack_temp_file(n);
+    }
+  }
+  release(u);
+}
+
+void close_all_units() {
+  for (int n = 0; n <= max_unit; ++n) {
+    Unit& u = table()[static_cast<std::size_t>(n)];
+    if (u.owns_fd) {
+      close_unit_now(n);
+    } else if (u.mode == Unit::Mode::writing) {
+      // Standard output stays connected to the process; flushing it is
+      // all that closing it could do.
+      flush_unit(u);
+    }
+  }
+}
+
+void discard_all_units() noexcept {
+  auto& units = table();
+  Unit& out = units[stdout_unit];
+  if (out.mode == Unit::Mode::writing && !out.out.empty()) {
+    const char* p = out.out.data();
+    std::size_t n = out.out.size();
+    while (n > 0) {
+      const ssize_t w = ::write(out.fd, p, n);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) break;
+      p += w;
+      n -= static_cast<std::size_t>(w);
+    }
+    out.out.clear();
+  }
+  for (int n = 0; n <= max_unit; ++n) {
+    Unit& u = units[static_cast<std::size_t>(n)];
+    if (u.mode == Unit::Mode::closed || !u.owns_fd) continue;
+    abandon_output(u.file);
+    untrack_temp_file(n);
+    release(u);
+  }
+}
+
+bool begin_record(Unit& u) {
+  while (u.pos == u.end && !u.eof) refill(u);
+  if (u.pos == u.end) return false;
+  ++u.records;
+  return true;
+}
+
+std::string_view next_piece(Unit& u, bool& ended) {
+  for (;;) {
+    if (u.pos == u.end && !u.eof) refill(u);
+    char* start = u.buf.get() + u.pos;
+    std::size_t avail = u.end - u.pos;
+    if (avail == 0) {  // the unit ended in the middle of the record
+      ended = true;
+      return {};
+    }
+    if (const void* nl = std::memchr(start, '\n', avail)) {
+      std::size_t len = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+      u.pos += len + 1;
+      if (len > 0 && start[len - 1] == '\r') --len;
+      ended = true;
+      return {start, len};
+    }
+    if (u.eof) {
+      u.pos = u.end;
+      if (start[avail - 1] == '\r') --avail;
+      ended = true;
+      return {start, avail};
+    }
+    if (start[avail - 1] == '\r') {
+      // Whether this carriage return ends the record depends on what follows.
+      if (avail == 1) {
+        refill(u);
+        continue;
+      }
+      --avail;
+    }
+    u.pos += avail;
+    ended = false;
+    return {start, avail};
+  }
+}
+
+void skip_record_rest(Unit& u) {
+  bool ended = false;
+  while (!ended) next_piece(u, ended);
+}
+
+void put_record(Unit& u, std::string_view record) {
+  u.out.append(record);
+  u.out.push_back('\n');
+  ++u.records;
+  if (u.out.size() >= write_buffer_size) flush_unit(u);
+}
+
+void flush_unit(Unit& u) {
+  if (u.out.empty() || u.fd < 0) return;
+  write_all(u, u.out.data(), u.out.size());
+  u.out.clear();
+}
+
+}  // namespace recio

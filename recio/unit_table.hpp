@@ -1,0 +1,74 @@
+// The table of units: where each unit's records come from or go to.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "recio/output_file.hpp"
+
+namespace recio {
+
+struct Unit {
+  enum class Mode { closed, reading, writing };
+
+  Mode mode = Mode::closed;
+  int fd = -1;
+  bool owns_fd = false;  // false for standard input and output
+  std::string name;      // as messages show it
+  long records = 0;      // records begun so far
+
+  // Reading: buf[pos, end) holds bytes not yet consumed.
+  std::unique_ptr<char[]> buf;
+  std::size_t pos = 0;
+  std::size_t end = 0;
+  bool eof = false;
+
+  // Writing: records not yet handed to the system.
+  std::string out;
+  OutputFile file;
+};
+
+inline constexpr std::size_t read_buffer_size = 64 * 1024;
+inline constexpr std::size_t write_buffer_size = 64 * 1024;
+
+// The unit numbered `n`, which must be open for the given use.  A unit
+// number out of range or a unit not open for that use ends the run.
+Unit& reading_unit(int n);
+Unit& writing_unit(int n);
+
+// Connects a unit to a file by name.  Ends the run when it cannot.
+void open_reading(int n, const std::string& name);
+void open_writing(int n, const std::string& name);
+
+// Flushes and releases a unit (and gives an output file its name).
+void close_unit_now(int n);
+
+// Flushes and closes every unit open on a file, and flushes standard
+// output, which stays connected to the process.
+void close_all_units();
+
+// Releases every unit open on a file without completing its output:
+// temporary files are removed.  Standard output is flushed first, as far
+// as it goes.
+void discard_all_units() noexcept;
+
+// Starts reading the next record.  Returns false at the end of the unit.
+bool begin_record(Unit& u);
+
+// The next piece of the current record; `ended` tells whether the record
+// ends with it.  The piece never holds the newline (nor a carriage return
+// just before it).
+std::string_view next_piece(Unit& u, bool& ended);
+
+// Skips what is left of the current record.
+void skip_record_rest(Unit& u);
+
+// Writes one record (the newline is added).
+void put_record(Unit& u, std::string_view record);
+
+// Hands the unit's pending records to the system.
+void flush_unit(Unit& u);
+
+}  // namespace recio
