@@ -60,6 +60,10 @@ bool read_text(int unit, Text<N>& var, AtEnd at_end = AtEnd::fail) {
 
 // Writes `var` as one record, exactly as it stands.
 void write_text(int unit, std::string_view var);
+template <std::size_t N>
+void write_text(int unit, const Text<N>& var) {
+  write_text(unit, var.view());
+}
 
 // List-directed read of the items, starting at the next record.  Values
 // are separated by blanks or by one comma; records without values are
@@ -69,6 +73,10 @@ void read_list(int unit, std::initializer_list<ListItem> items = {});
 // The same rules over `text`, which counts as one record.
 void read_list_internal(std::string_view text,
                         std::initializer_list<ListItem> items);
+template <std::size_t N>
+void read_list_internal(const Text<N>& text, std::initializer_list<ListItem> items) {
+  read_list_internal(text.view(), items);
+}
 
 // List-directed write of the items as one record.
 void write_list(int unit, std::initializer_list<ListItem> items = {});

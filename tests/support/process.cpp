@@ -26,7 +26,12 @@ double now_seconds() {
 }  // namespace
 
 ProcessResult run_process(const std::string& program, const std::string& input,
-                          const std::filesystem::path& dir, int timeout_seconds) {
+                          const std::filesystem::path& dir, int timeout_seconds,
+                          const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
     throw std::runtime_error("pipe failed");
@@ -39,7 +44,7 @@ ProcessResult run_process(const std::string& program, const std::string& input,
     for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
       close(fd);
     if (chdir(dir.c_str()) != 0) _exit(126);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(in_pipe[0]);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -12,11 +13,11 @@ struct ProcessResult {
   int status = -1;  // exit status, or 128 + signal when killed
 };
 
-// Runs `program` in the folder `dir` with `input` on standard input.
-// The run is killed after `timeout_seconds`.
+// Runs `program` with `args` in the folder `dir`, with `input` on
+// standard input.  The run is killed after `timeout_seconds`.
 ProcessResult run_process(const std::string& program, const std::string& input,
-                          const std::filesystem::path& dir,
-                          int timeout_seconds = 20);
+                          const std::filesystem::path& dir, int timeout_seconds = 20,
+                          const std::vector<std::string>& args = {});
 
 // A fresh empty folder under the system's temporary folder, removed with
 // everything in it when the object goes.

@@ -1,0 +1,94 @@
+// The loader called in-process: what it leaves in the spectrum tables.
+#include <gtest/gtest.h>
+
+#include "linepop/tables.hpp"
+#include "linepop_test_support.hpp"
+#include "recio/record_io.hpp"
+
+namespace linepop {
+namespace {
+
+using linepop_test::fixture;
+
+struct RunEnded {
+  int status;
+};
+
+[[noreturn]] void throw_run_ended(int status) { throw RunEnded{status}; }
+
+class Loader : public ::testing::Test {
+ protected:
+  void SetUp() override { recio::set_end_handler(throw_run_ended); }
+
+  // Loads a copy of the fixture `name` from a temporary folder.
+  void load(const std::string& name) {
+    const auto path = dir_ / name;
+    testsupport::write_file(path, fixture(name));
+    getspec(recio::Text<80>(path.string()));
+  }
+
+  testsupport::TempDir dir_;
+};
+
+TEST_F(Loader, ReadsLevelsByPositionAndKeepsTenCharacterLabels) {
+  load("mixed.dat");
+  const Spectrum& s = spectrum;
+  ASSERT_EQ(s.nlev, 4);
+  // Labels keep their leading blank, are cut to 10 characters or padded.
+  EXPECT_EQ(s.label(1).view(), " lower-lev");
+  EXPECT_EQ(s.label(2).view(), " mid      ");
+  EXPECT_EQ(s.label(4).view(), " far      ");
+  // The numbers 7, 1, 2, 9 at the start of the level records are ignored.
+  EXPECT_EQ(s.energy(1), 1.5);
+  EXPECT_EQ(s.energy(2), 4.25);
+  EXPECT_EQ(s.energy(3), 12000.0);
+  EXPECT_EQ(s.energy(4), 3.0);
+  EXPECT_EQ(s.degen(1), 2.0);
+  EXPECT_EQ(s.degen(4), 1.0);
+}
+
+// Expected values from reference_report.py (struct-based single rounding).
+TEST_F(Loader, TransitionsHoldSingleRoundedValues) {
+  load("mixed.dat");
+  const Spectrum& s = spectrum;
+  ASSERT_EQ(s.ntrans, 3);
+  EXPECT_EQ(s.iup(3), 4);
+  EXPECT_EQ(s.ilow(3), 1);
+  // A is read as a single and widened; the fourth value (99.9) is ignored.
+  EXPECT_EQ(s.aeinst(1), 0.0);
+  EXPECT_EQ(s.aeinst(2), 0.001500000013038516);
+  EXPECT_EQ(s.aeinst(3), 1.9999999494757503e-05);
+  EXPECT_EQ(s.delta_e(2), 11998.5);
+  EXPECT_EQ(s.freq(1), 57301.02734375);
+  EXPECT_EQ(s.freq(2), 250009600.0);
+  EXPECT_EQ(s.freq(3), 31255.107421875);
+
+  load("rotor.dat");
+  // The difference is rounded to single after the subtraction; the
+  // frequency is worked out from it, not read from the file.
+  EXPECT_EQ(s.delta_e(2), 11.064332962036133);
+  EXPECT_EQ(s.freq(1), 115272.53125);
+  EXPECT_EQ(s.freq(2), 230544.609375);
+  EXPECT_EQ(s.freq(3), 345813.78125);
+  EXPECT_EQ(s.aeinst(1), 7.203099983144057e-08);
+}
+
+TEST_F(Loader, ClearsEveryACoefficientAboveTheTransitionsLoaded) {
+  load("rotor.dat");
+  ASSERT_EQ(spectrum.ntrans, 3);
+  load("two_levels.dat");  // ends right after the transitions header
+  EXPECT_EQ(spectrum.ntrans, 0);
+  for (int j = 1; j <= MAXTRANS; ++j) ASSERT_EQ(spectrum.aeinst(j), 0.0) << j;
+}
+
+TEST_F(Loader, RejectedFileStopsTheRunWithStatusZero) {
+  try {
+    load("upward.dat");
+    FAIL() << "the run went on";
+  } catch (const RunEnded& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+}
+
+}  // namespace
+}  // namespace linepop

@@ -1,0 +1,95 @@
+// A small program on the record I/O library, for tests that must run as
+// real processes (failure messages, exit statuses, signals, output files).
+//
+//   recio_probe read FILE KINDS      one free-form read of KINDS from FILE
+//   recio_probe internal FILE KINDS  a text read of FILE, then KINDS from it
+//   recio_probe stdin KINDS          one free-form read from standard input
+//   recio_probe write FILE N         N records to FILE (status unknown)
+//   recio_probe wait FILE            one record to FILE, then wait for a line
+//
+// KINDS is a string of i (integer), s (single) and d (double).  The values
+// read are written back on standard output.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "recio/record_io.hpp"
+
+namespace {
+
+int arg_count;
+char** args;
+
+void read_kinds(int unit, const char* kinds, const std::string_view* internal) {
+  int ints[8]{};
+  float singles[8]{};
+  double doubles[8]{};
+  std::vector<recio::ListItem> items;
+  const std::size_t n = std::strlen(kinds) < 8 ? std::strlen(kinds) : 8;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (kinds[k] == 'i') items.emplace_back(&ints[k]);
+    if (kinds[k] == 's') items.emplace_back(&singles[k]);
+    if (kinds[k] == 'd') items.emplace_back(&doubles[k]);
+  }
+  // The library takes items as a braced list; a probe needs any count.
+  auto call = [&](auto&& f) {
+    switch (items.size()) {
+      case 0: f({}); break;
+      case 1: f({items[0]}); break;
+      case 2: f({items[0], items[1]}); break;
+      default: f({items[0], items[1], items[2]}); break;
+    }
+  };
+  if (internal != nullptr)
+    call([&](std::initializer_list<recio::ListItem> l) { recio::read_list_internal(*internal, l); });
+  else
+    call([&](std::initializer_list<recio::ListItem> l) { recio::read_list(unit, l); });
+  for (std::size_t k = 0; k < n && k < 3; ++k) {
+    if (kinds[k] == 'i') recio::write_list(recio::stdout_unit, {ints[k]});
+    if (kinds[k] == 's') recio::write_list(recio::stdout_unit, {singles[k]});
+    if (kinds[k] == 'd') recio::write_list(recio::stdout_unit, {doubles[k]});
+  }
+}
+
+void probe() {
+  const std::string mode = arg_count > 1 ? args[1] : "";
+  const char* file = arg_count > 2 ? args[2] : "";
+  const char* third = arg_count > 3 ? args[3] : "";
+  if (mode == "read") {
+    recio::open_unit(1, file, recio::Status::old);
+    read_kinds(1, third, nullptr);
+    recio::close_unit(1);
+  } else if (mode == "internal") {
+    static recio::Text<120> buf;
+    recio::open_unit(1, file, recio::Status::old);
+    recio::read_text(1, buf);
+    // Read from the buffer itself, so that failures name the record.
+    const std::string_view text = buf.view();
+    read_kinds(0, third, &text);
+    recio::close_unit(1);
+  } else if (mode == "stdin") {
+    read_kinds(recio::stdin_unit, file, nullptr);
+  } else if (mode == "write") {
+    recio::open_unit(3, file, recio::Status::unknown);
+    const int n = std::atoi(third);
+    for (int i = 1; i <= n; ++i) recio::write_list(3, {" line", i});
+    recio::close_unit(3);
+  } else if (mode == "wait") {
+    recio::open_unit(3, file, recio::Status::unknown);
+    recio::write_list(3, {" started"});
+    recio::write_list(recio::stdout_unit, {" waiting"});
+    recio::Text<80> answer;
+    recio::read_text(recio::stdin_unit, answer);
+    recio::close_unit(3);
+  }
+  recio::stop_run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  arg_count = argc;
+  args = argv;
+  return recio::run_program("recio_probe", probe);
+}

@@ -1,0 +1,176 @@
+// rotlad run as a program: the dialogue, the file it writes, its failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "rotlad/ladder.hpp"
+#include "rotlad_run.hpp"
+#include "support/process.hpp"
+
+namespace {
+
+using rotlad::MAXJ;
+using rotlad_test::cat;
+using rotlad_test::co_constants;
+using rotlad_test::lines_of;
+using rotlad_test::prompts;
+using rotlad_test::run_rotlad;
+using testsupport::read_file;
+using testsupport::TempDir;
+using testsupport::write_file;
+
+// Reads all of `s` as one number; fails the test otherwise.
+double number(const std::string& s) {
+  const char* begin = s.c_str();
+  char* end = nullptr;
+  const double v = std::strtod(begin, &end);
+  EXPECT_TRUE(end != begin && *end == '\0') << '"' << s << '"';
+  return v;
+}
+
+// Checks every record of a file written for levels J = 0 .. n, whose level
+// count record holds `count`; a negative n writes no labels, levels or
+// transitions.
+void expect_layout(const std::vector<std::string>& l, int count, int n) {
+  const int labels = std::max(n + 1, 0);
+  const int rows = std::max(n, 0);
+  ASSERT_EQ(l.size(), static_cast<std::size_t>(6 + labels + 2 * rows));
+  std::size_t i = 0;
+  EXPECT_EQ(l[i++], "  Number of levels: ");
+  EXPECT_EQ(l[i++], cat(" ", count));
+  EXPECT_EQ(l[i++], "  Level labels: ");
+  for (int j = 0; j < labels; ++j) EXPECT_EQ(l[i++], cat("  J = ", j));
+  EXPECT_EQ(l[i++], "  J+1  Level energy (K)   degeneracy : ");
+  EXPECT_EQ(l[i++], "  1   0.00     1");
+  double last = 0.0;
+  for (int j = 1; j <= rows; ++j) {
+    const std::string& r = l[i++];
+    const std::string head = cat(" ", j + 1, "   ");
+    const std::string tail = cat("   ", 2 * j + 1);
+    ASSERT_TRUE(r.size() > head.size() + tail.size() && r.starts_with(head) && r.ends_with(tail)) << r;
+    const double e = number(r.substr(head.size(), r.size() - head.size() - tail.size()));
+    EXPECT_GT(e, last) << r;
+    last = e;
+  }
+  EXPECT_EQ(l[i++], "  Ji+1   Jf+1   A(Ji-Jf) (s-1) ");
+  for (int j = 1; j <= rows; ++j) {
+    const std::string& r = l[i++];
+    const std::string head = cat(" ", j + 1, "    ", j, "    ");
+    ASSERT_TRUE(r.starts_with(head)) << r;
+    const std::string values = r.substr(head.size());
+    const std::size_t gap = values.find(' ');
+    ASSERT_NE(gap, std::string::npos) << r;
+    EXPECT_GT(number(values.substr(0, gap)), 0.0) << r;                       // A, 1/s
+    EXPECT_GT(number(values.substr(values.find_first_not_of(' ', gap))), 0.0) << r;  // GHz
+  }
+}
+
+// The highest J asked for against what is written.  Above MAXJ it is
+// reduced without a word; below 0 it is kept, so the count is njmax + 1.
+TEST(RotladProgram, LevelCountFollowsNjmax) {
+  struct Case {
+    long long njmax;
+    int n;
+  };
+  const Case cases[] = {{MAXJ + 5, MAXJ}, {MAXJ, MAXJ}, {INT_MAX, MAXJ}, {1, 1},
+                        {0, 0},           {-1, -1},     {-7, -7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(cat("njmax ", c.njmax));
+    TempDir dir;
+    write_file(dir / "mol.const", co_constants(cat(c.njmax, "   highest J")));
+    const auto res = run_rotlad(dir.path());
+    ASSERT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(res.out, prompts);
+    EXPECT_EQ(res.err, "");
+    const std::string text = read_file(dir / "out.dat");
+    EXPECT_TRUE(text.ends_with("\n"));
+    expect_layout(lines_of(text), c.n + 1, c.n);
+  }
+}
+
+// The complete file for a small synthetic rotor in which every one of the
+// five coefficients counts.  small.expected was written by
+// fixtures/expected_ladder.py, which recomputes every number in Python
+// doubles with struct-based rounding to single precision wherever the
+// program holds a single, and formats each real as the shortest digits
+// that read back as the same double (fixed form in [1e-3, 1e7), else
+// d.dddE+XX):  python3 expected_ladder.py small.const > small.expected
+TEST(RotladProgram, SmallFileByteForByte) {
+  if (MAXJ < 3) GTEST_SKIP() << "needs MAXJ >= 3";
+  TempDir dir;
+  write_file(dir / "mol.const", read_file(ROTLAD_FIXTURES "/small.const"));
+  const auto res = run_rotlad(dir.path());
+  ASSERT_EQ(res.status, 0) << res.err;
+  EXPECT_EQ(read_file(dir / "out.dat"), read_file(ROTLAD_FIXTURES "/small.expected"));
+}
+
+// The shipped example reads as intended: the words after each value are
+// not taken for the next value.
+TEST(RotladProgram, ExampleFileReads) {
+  TempDir dir;
+  write_file(dir / "co.const", read_file(ROTLAD_EXAMPLES "/co.const"));
+  const auto res = run_rotlad(dir.path(), "co.const\nco.dat\n");
+  ASSERT_EQ(res.status, 0) << res.err;
+  const auto l = lines_of(read_file(dir / "co.dat"));
+  const int n = std::min(20, MAXJ);
+  expect_layout(l, n + 1, n);
+  // J = 1 of CO lies at 5.53 K; the 1 -> 0 line is at 115.27 GHz.
+  const std::string level = l[3 + (n + 1) + 2];
+  EXPECT_NEAR(number(level.substr(5, level.size() - 9)), 5.53, 0.005) << level;
+  const std::string line = l[3 + (n + 1) + 2 + n + 1];
+  EXPECT_NEAR(number(line.substr(line.rfind(' ') + 1)), 115.27, 0.005) << line;
+}
+
+// Both answers are read before the constants file is opened, and the
+// constants file is closed before the output is created, so one name may
+// serve for both: the constants are replaced by the ladder.
+TEST(RotladProgram, OutputMayReplaceTheConstantsFile) {
+  TempDir dir;
+  write_file(dir / "mol.const", co_constants("2"));
+  const auto res = run_rotlad(dir.path(), "mol.const\nmol.const\n");
+  ASSERT_EQ(res.status, 0) << res.err;
+  expect_layout(lines_of(read_file(dir / "mol.const")), 3, 2);
+}
+
+// A file name answered with trailing blanks names the file without them.
+TEST(RotladProgram, TrailingBlanksInAnswersAreDropped) {
+  TempDir dir;
+  write_file(dir / "mol.const", co_constants("1"));
+  const auto res = run_rotlad(dir.path(), "mol.const   \nout.dat     \n");
+  ASSERT_EQ(res.status, 0) << res.err;
+  expect_layout(lines_of(read_file(dir / "out.dat")), 2, 1);
+}
+
+// A constants file that cannot be read ends the run with status 2 and a
+// message naming it.  Both prompts have been answered by then (the second
+// prompt is on standard output), and the output file is not touched.
+TEST(RotladProgram, BadConstantsFileEndsTheRun) {
+  struct Case {
+    const char* what;
+    const char* content;  // nullptr: no file
+  };
+  const Case cases[] = {
+      {"missing", nullptr},
+      {"ends after six values", "20\n0.11011\n57635.968\n0.1835\n1.7E-7\n0\n"},
+      {"empty", ""},
+      {"dipole not a number", "20\ndebye\n57635.968\n0.1835\n1.7E-7\n0\n0\n"},
+      {"njmax not an integer", "20.5\n0.11011\n57635.968\n0.1835\n1.7E-7\n0\n0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (c.content) write_file(dir / "mol.const", c.content);
+    write_file(dir / "out.dat", "earlier content\n");
+    const auto res = run_rotlad(dir.path());
+    EXPECT_EQ(res.status, 2);
+    EXPECT_EQ(res.out, prompts);
+    EXPECT_NE(res.err.find("mol.const"), std::string::npos) << res.err;
+    EXPECT_EQ(read_file(dir / "out.dat"), "earlier content\n");
+  }
+}
+
+}  // namespace
