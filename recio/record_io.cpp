@@ -99,7 +99,7 @@ bool read_text(int unit, std::span<char> var, AtEnd at_end) {
   while (!ended) {
     const std::string_view piece = next_piece(u, ended);
     const std::size_t n = std::min(piece.size(), var.size() - filled);
-    std::memcpy(var.data() + filled, piece.data(), n);
+    if (n > 0) std::memcpy(var.data() + filled, piece.data(), n);
     filled += n;
   }
   std::memset(var.data() + filled, ' ', var.size() - filled);
