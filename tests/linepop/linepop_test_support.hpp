@@ -1,9 +1,13 @@
 // Shared by linepop's tests: fixtures, and runs of the built program.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
+#include "linepop/tables.hpp"
+#include "recio/record_io.hpp"
 #include "support/process.hpp"
 
 namespace linepop_test {
@@ -29,5 +33,27 @@ inline testsupport::ProcessResult run_linepop(const testsupport::TempDir& dir,
   return testsupport::run_process(LINEPOP_PATH, data + "\n" + tx + "\n" + report + "\n",
                                   dir.path());
 }
+
+// How a run ended, when the loader is called in-process.
+struct RunEnded {
+  int status;
+};
+
+[[noreturn]] inline void throw_run_ended(int status) { throw RunEnded{status}; }
+
+// Tests that call the loader in-process: the end of a run throws RunEnded.
+class InProcess : public ::testing::Test {
+ protected:
+  void SetUp() override { recio::set_end_handler(throw_run_ended); }
+
+  // Loads a copy of the fixture `name` from a temporary folder.
+  void load(const std::string& name) {
+    const auto path = dir_ / name;
+    testsupport::write_file(path, fixture(name));
+    linepop::getspec(recio::Text<80>(path.string()));
+  }
+
+  testsupport::TempDir dir_;
+};
 
 }  // namespace linepop_test

@@ -3,32 +3,13 @@
 
 #include "linepop/tables.hpp"
 #include "linepop_test_support.hpp"
-#include "recio/record_io.hpp"
 
 namespace linepop {
 namespace {
 
-using linepop_test::fixture;
+using linepop_test::RunEnded;
 
-struct RunEnded {
-  int status;
-};
-
-[[noreturn]] void throw_run_ended(int status) { throw RunEnded{status}; }
-
-class Loader : public ::testing::Test {
- protected:
-  void SetUp() override { recio::set_end_handler(throw_run_ended); }
-
-  // Loads a copy of the fixture `name` from a temporary folder.
-  void load(const std::string& name) {
-    const auto path = dir_ / name;
-    testsupport::write_file(path, fixture(name));
-    getspec(recio::Text<80>(path.string()));
-  }
-
-  testsupport::TempDir dir_;
-};
+using Loader = linepop_test::InProcess;
 
 TEST_F(Loader, ReadsLevelsByPositionAndKeepsTenCharacterLabels) {
   load("mixed.dat");

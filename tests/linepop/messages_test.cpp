@@ -39,6 +39,8 @@ struct Rejection {
   std::string messages;  // after the prompts
 };
 
+void PrintTo(const Rejection& r, std::ostream* os) { *os << r.file; }
+
 class Rejected : public ::testing::TestWithParam<Rejection> {};
 
 // Each rejected file prints its messages after all three prompts, stops

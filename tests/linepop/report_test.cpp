@@ -29,6 +29,10 @@ struct ReportRun {
   const char* expected;  // expected report
 };
 
+void PrintTo(const ReportRun& r, std::ostream* os) {
+  *os << r.data << " at " << r.tx << " K";
+}
+
 class Report : public ::testing::TestWithParam<ReportRun> {};
 
 TEST_P(Report, MatchesTheReferenceDigitForDigit) {

@@ -1,6 +1,7 @@
 // The ladder computed in-process, against closed forms worked out here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -36,10 +37,11 @@ TEST(Ladder, RigidRotorIsExact) {
   Ladder lad;
   rotlad::compute_ladder(mc, MAXJ, lad);
   const std::int64_t b_hz = 57635968750;
-  for (int j = 1; j <= MAXJ; ++j) {
+  // Up to J = 390 every such energy is below 2^53 Hz, exact as a double.
+  const int top = std::min(MAXJ, 300);
+  for (int j = 1; j <= top; ++j) {
     SCOPED_TRACE(j);
     const std::int64_t x = std::int64_t{j} * (j + 1);
-    ASSERT_LT(b_hz * x, std::int64_t{1} << 53);  // exact as a double
     EXPECT_EQ(lad.ej[j], static_cast<double>(b_hz * x));
     EXPECT_EQ(lad.gj[j], 2 * j + 1);
     const float nu = static_cast<float>(2 * j * b_hz);

@@ -36,7 +36,9 @@ TEST(RotladRoundTrip, LoaderKeepsEnergiesAndSingleA) {
       rotlad::read_constants(1, (dir / "mol.const").string());
   rotlad::Ladder lad;
   rotlad::compute_ladder(mc, n, lad);
-  ASSERT_NO_THROW(linepop::getspec(recio::Text<80>((dir / "out.dat").string())));
+  const std::string data_name = (dir / "out.dat").string();
+  ASSERT_LE(data_name.size(), 80u) << "the temporary folder's path is too long for a file name";
+  ASSERT_NO_THROW(linepop::getspec(recio::Text<80>(data_name)));
   recio::set_end_handler(nullptr);
 
   const linepop::Spectrum& s = linepop::spectrum;

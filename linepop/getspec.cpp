@@ -1,0 +1,121 @@
+// getspec: loads a transition data file into the spectrum tables.
+//
+// The file is read in order: a title, the level count, a title, one label
+// record per level, a header, one record per level (number, energy in K,
+// degeneracy), a header, then transition records (upper level, lower
+// level, A coefficient) up to the end of the file.
+
+#include "linepop/tables.hpp"
+#include "recio/record_io.hpp"
+
+namespace linepop {
+
+namespace {
+
+// Boltzmann constant, erg/K: the single 1.380658e-16 widened to double.
+constexpr double boltzmann = 1.3806580130218952e-16;
+// Planck constant times 1e6, erg s: the single 6.626076e-27 widened to
+// double, then multiplied by 1e6 in double.
+constexpr double planck_mhz = 6.6260756920027764e-21;
+
+static_assert(boltzmann == static_cast<double>(1.380658e-16f));
+static_assert(planck_mhz == static_cast<double>(6.626076e-27f) * 1e6);
+
+constexpr int stdout_unit = recio::stdout_unit;
+
+// Moves past one record without looking at it.
+void skip_record() { recio::read_list(data_unit); }
+
+[[noreturn]] void reject_too_many_levels(int nlev) {
+  recio::write_list(stdout_unit, {" Too many energy levels in molecular transitions file"});
+  recio::write_list(stdout_unit, {" Number of levels = ", nlev});
+  recio::write_list(stdout_unit, {" You may need to recompile with larger MAXLEV"});
+  recio::close_unit(data_unit);
+  recio::stop_run();
+}
+
+[[noreturn]] void reject_bad_level_number(const recio::Text<120>& record) {
+  recio::write_list(stdout_unit, {" Error in molecular transition file"});
+  recio::write_list(stdout_unit, {" Bad energy level number:"});
+  recio::write_text(stdout_unit, record.view());
+  recio::close_unit(data_unit);
+  recio::stop_run();
+}
+
+[[noreturn]] void reject_upward_transition(const recio::Text<120>& record) {
+  recio::write_list(stdout_unit, {" Error in molecular transition file"});
+  recio::write_list(stdout_unit, {" Cannot have spontaneous upwards transitions"});
+  recio::write_text(stdout_unit, record.view());
+  recio::close_unit(data_unit);
+  recio::stop_run();
+}
+
+void warn_too_many_transitions() {
+  recio::write_list(stdout_unit, {" Warning: may have too many transitions in file"});
+  recio::write_list(stdout_unit, {" Maximum number is ", MAXTRANS});
+}
+
+bool level_exists(int i) { return 1 <= i && i <= spectrum.nlev; }
+
+// Frequency in MHz of a transition of `delta_e` kelvin: worked out in
+// double, held as a single.
+double frequency_mhz(double delta_e) {
+  const double t = delta_e * boltzmann / planck_mhz;
+  return static_cast<float>(t);
+}
+
+void read_levels() {
+  Spectrum& s = spectrum;
+  skip_record();
+  for (int i = 1; i <= s.nlev; ++i) recio::read_text(data_unit, s.label(i));
+  skip_record();
+  recio::Text<120> record;
+  for (int i = 1; i <= s.nlev; ++i) {
+    recio::read_text(data_unit, record);
+    int number = 0;  // levels are numbered by position; this is not used
+    recio::read_list_internal(record.view(), {&number, &s.energy(i), &s.degen(i)});
+  }
+}
+
+void read_transitions() {
+  Spectrum& s = spectrum;
+  s.aeinst.fill(0.0);
+  s.ntrans = 0;
+  recio::Text<120> record;
+  while (recio::read_text(data_unit, record, recio::AtEnd::report)) {
+    int u = 0;
+    int l = 0;
+    float a = 0.0f;
+    recio::read_list_internal(record.view(), {&u, &l, &a});
+    if (!level_exists(u) || !level_exists(l)) reject_bad_level_number(record);
+    if (s.energy(l) >= s.energy(u)) reject_upward_transition(record);
+
+    const int j = ++s.ntrans;
+    s.aeinst(j) = a;
+    s.iup(j) = u;
+    s.ilow(j) = l;
+    const float t = static_cast<float>(s.energy(u) - s.energy(l));
+    s.delta_e(j) = t;
+    s.freq(j) = frequency_mhz(t);
+
+    if (s.ntrans > MAXTRANS - 1) {
+      warn_too_many_transitions();
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void getspec(const recio::Text<80>& name) {
+  recio::open_unit(data_unit, name.view(), recio::Status::old);
+  skip_record();
+  recio::read_list(data_unit, {&spectrum.nlev});
+  if (spectrum.nlev > MAXLEV) reject_too_many_levels(spectrum.nlev);
+  read_levels();
+  skip_record();
+  read_transitions();
+  recio::close_unit(data_unit);
+}
+
+}  // namespace linepop

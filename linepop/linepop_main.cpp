@@ -1,0 +1,69 @@
+#include "linepop/linepop_main.hpp"
+
+#include "linepop/line_table.hpp"
+#include "linepop/populations.hpp"
+#include "linepop/tables.hpp"
+#include "recio/record_io.hpp"
+
+namespace linepop {
+
+namespace {
+
+// Run variables, alive for the whole run.
+recio::Text<80> datafile;  // data file name as answered
+double tx = 0.0;           // excitation temperature, K
+recio::Text<80> report;    // report file name as answered
+double partfn = 0.0;       // partition function
+LevelTable pop;            // fractional population of each level
+TransitionTable nu_per_w;  // upper-level column density per unit intensity
+double rmax = 0.0;         // largest pop(upper) / nu_per_w
+
+constexpr int terminal_in = recio::stdin_unit;
+constexpr int terminal_out = recio::stdout_unit;
+
+void ask_data_file() {
+  recio::write_list(terminal_out, {" Molecular transition data file ? "});
+  recio::read_text(terminal_in, datafile);
+}
+
+void ask_temperature() {
+  recio::write_list(terminal_out, {" Excitation temperature ?"});
+  recio::read_list(terminal_in, {&tx});
+}
+
+void ask_report_file() {
+  recio::write_list(terminal_out, {" Output file ? "});
+  recio::read_text(terminal_in, report);
+}
+
+// Data file name, temperature, an empty record, partition function.
+void write_report_head() {
+  recio::write_text(report_unit, datafile.view());
+  recio::write_list(report_unit, {" Tx = ", tx});
+  recio::write_list(report_unit);
+  recio::write_list(report_unit, {" Partition function = ", partfn});
+}
+
+}  // namespace
+
+void linepop_main() {
+  ask_data_file();
+  ask_temperature();
+  ask_report_file();
+
+  getspec(datafile);  // a file that cannot be used stops the run here
+
+  recio::open_unit(report_unit, report.view(), recio::Status::unknown);
+  partfn = partition_function(tx);
+  write_report_head();
+  populations(tx, partfn, pop);
+
+  rmax = column_densities(pop, nu_per_w);
+  write_table_head(rmax);
+  write_rows(tx, pop, nu_per_w, rmax);
+
+  recio::close_unit(report_unit);
+  recio::stop_run();
+}
+
+}  // namespace linepop

@@ -1,0 +1,7 @@
+#include "linepop/tables.hpp"
+
+namespace linepop {
+
+Spectrum spectrum;
+
+}  // namespace linepop
