@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 
 #include "recio/failure.hpp"
@@ -16,10 +20,26 @@ void close_units_at_exit() {
   close_all_units();
 }
 
+// A standard stream closed by whoever started the program keeps its
+// number taken, so that no file opened later lands on it; using it fails
+// as on a closed stream (/dev/null opened the wrong way round).
+void hold_closed_standard_streams() noexcept {
+  const int fill_mode[3] = {O_WRONLY, O_RDONLY, O_RDONLY};
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int got = open("/dev/null", fill_mode[fd]);
+    if (got >= 0 && got != fd) {
+      dup2(got, fd);
+      close(got);
+    }
+  }
+}
+
 }  // namespace
 
 int run_program(const char* name, void (*main_program)()) {
   set_program_name(name);
+  hold_closed_standard_streams();
   install_signal_handlers();
   static bool registered = false;
   if (!registered) {
