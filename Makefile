@@ -16,7 +16,7 @@ test: build
 	$(CTEST) --test-dir build --output-on-failure -j $(JOBS)
 
 test-sanitize:
-	$(CMAKE) -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS) \
+	$(CMAKE) -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DROTLINES_STATIC_RUNTIME=OFF $(CMAKE_FLAGS) \
 	  "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 	$(CMAKE) --build build-asan -j $(JOBS)
 	$(CTEST) --test-dir build-asan --output-on-failure -j $(JOBS)

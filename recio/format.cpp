@@ -2,6 +2,9 @@
 // hands each item to the writer of its edit.
 #include "recio/format.hpp"
 
+#include <memory>
+#include <vector>
+
 #include "recio/edit_fields.hpp"
 #include "recio/format_edit.hpp"
 
@@ -46,20 +49,78 @@ void put_item(const FormatEdit& edit, const ListItem& item,
   }
 }
 
-}  // namespace
+// Reads the edits of a format from its text, one at a time.
+class StreamedEdits {
+ public:
+  explicit StreamedEdits(std::string_view format) noexcept : cursor_(format) {}
+  bool next(FormatEdit& edit) noexcept { return fmt::read_edit(cursor_, edit); }
+  std::size_t error_pos() const noexcept { return cursor_.pos; }
 
-FormatResult format_record(std::string_view format,
-                           std::span<const ListItem> items,
-                           std::string& record) {
-  fmt::FormatCursor cursor(format);
+ private:
+  fmt::FormatCursor cursor_;
+};
+
+// Hands out edits read before; the last is the end edit.
+class CompiledEdits {
+ public:
+  explicit CompiledEdits(const FormatEdit* first) noexcept : at_(first) {}
+  bool next(FormatEdit& edit) noexcept {
+    edit = *at_;
+    if (edit.kind != EditKind::end) ++at_;
+    return true;
+  }
+  std::size_t error_pos() const noexcept { return 0; }
+
+ private:
+  const FormatEdit* at_;
+};
+
+// A program uses a few formats many times (one per row of a table), so a
+// valid format is read once and its edits kept, with a copy of its text
+// for the literals to point into.
+struct CompiledFormat {
+  std::unique_ptr<char[]> text;
+  std::size_t size = 0;
+  std::vector<FormatEdit> edits;
+};
+
+constexpr std::size_t max_compiled_formats = 16;
+
+// The edits of `format`, or nullptr when it is not valid (or there is no
+// room to keep it): it is then read as it goes.
+const FormatEdit* compiled_edits(std::string_view format) noexcept {
+  static std::vector<CompiledFormat> formats;
+  for (const CompiledFormat& f : formats)
+    if (std::string_view(f.text.get(), f.size) == format) return f.edits.data();
+  if (formats.size() >= max_compiled_formats) return nullptr;
+  try {
+    CompiledFormat f;
+    f.text = std::make_unique<char[]>(format.size() + 1);
+    f.size = format.size();
+    format.copy(f.text.get(), format.size());
+    fmt::FormatCursor cursor(std::string_view(f.text.get(), f.size));
+    FormatEdit edit;
+    do {
+      if (!fmt::read_edit(cursor, edit)) return nullptr;
+      f.edits.push_back(edit);
+    } while (edit.kind != EditKind::end);
+    formats.push_back(std::move(f));
+    return formats.back().edits.data();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+template <typename Edits>
+FormatResult interpret(Edits& edits, std::span<const ListItem> items, std::string& record) {
   FormatEdit edit;
   std::size_t next = 0;  // the next item to write
   // Output stops at the first edit that wants an item when none is left;
   // the rest of the format is still read, so that it is checked.
   bool writing = true;
   for (;;) {
-    if (!fmt::read_edit(cursor, edit)) {
-      return {FormatError::syntax, cursor.pos};
+    if (!edits.next(edit)) {
+      return {FormatError::syntax, edits.error_pos()};
     }
     switch (edit.kind) {
       case EditKind::end:
@@ -90,6 +151,19 @@ FormatResult format_record(std::string_view format,
         break;
     }
   }
+}
+
+}  // namespace
+
+FormatResult format_record(std::string_view format,
+                           std::span<const ListItem> items,
+                           std::string& record) {
+  if (const FormatEdit* compiled = compiled_edits(format)) {
+    CompiledEdits edits(compiled);
+    return interpret(edits, items, record);
+  }
+  StreamedEdits edits(format);
+  return interpret(edits, items, record);
 }
 
 }  // namespace recio
