@@ -55,8 +55,10 @@ void fail(const char* format, ...) {
 }
 
 const char* quoted(std::string_view s) noexcept {
-  static char out[200];
   constexpr std::size_t shown = 60;
+  // Every character shown may take four ("\xNN"); then the quotes, the
+  // "..." of a cut text and the terminator.
+  static char out[shown * 4 + 6];
   std::size_t n = 0;
   out[n++] = '"';
   for (std::size_t i = 0; i < s.size(); ++i) {

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+
+#include "recio/signals.hpp"
 
 namespace recio {
 
@@ -25,19 +28,28 @@ std::string base_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Whether `folder`, its links followed, is /proc or lies in it.  A link
+// there (/proc/self/fd/1, reached from /dev/stdout or /dev/fd/1) names an
+// open descriptor, not a file to be replaced.
+bool in_proc(const std::string& folder) {
+  char real[PATH_MAX];
+  if (realpath(folder.c_str(), real) == nullptr) return false;
+  return std::strcmp(real, "/proc") == 0 || std::strncmp(real, "/proc/", 6) == 0;
+}
+
 // Follows symbolic links to the path they finally name, which need not
-// exist.  Returns false when a link leads into /proc (as /dev/stdout
-// does): such a name is opened as it stands.
+// exist.  Returns false when a link lies in /proc: such a name is opened
+// as it stands.
 bool resolve_links(std::string& path) {
   for (int depth = 0; depth < 40; ++depth) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    if (in_proc(folder_of(path))) return false;
     char target[PATH_MAX];
     const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
     if (n <= 0) return true;
     std::string next(target, static_cast<std::size_t>(n));
     if (next.front() != '/') next = folder_of(path) + "/" + next;
-    if (next.rfind("/proc/", 0) == 0) return false;
     path = next;
   }
   return true;
@@ -50,6 +62,10 @@ mode_t new_file_mode() {
 }
 
 int open_direct(const std::string& name) {
+  // Opening a FIFO waits for its reader, for as long as it takes; an
+  // interrupt must still end the run then.  Nothing is created here that
+  // would have to be removed.
+  InterruptWindow interruptible;
   int fd;
   do fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);

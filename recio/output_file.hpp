@@ -11,8 +11,9 @@ namespace recio {
 // temporary file in the same folder, which takes the name only when the
 // unit is closed; until then any earlier file of that name stays as it
 // was.  A symbolic link is followed: the file it names is replaced.
-// Anything else (a terminal, a pipe, a device such as /dev/null, or
-// /dev/stdout) is written directly.
+// Anything else (a terminal, a pipe, a device such as /dev/null, or a
+// descriptor already open, as /dev/stdout and /dev/fd/N name) is written
+// directly.
 struct OutputFile {
   std::string final_path;  // the file that the temporary file replaces
   std::string temp_path;   // empty when written directly

@@ -20,6 +20,10 @@ constexpr int interrupts[] = {SIGINT, SIGTERM, SIGHUP};
 char temp_paths[max_unit + 1][PATH_MAX];
 volatile sig_atomic_t temp_active[max_unit + 1];
 
+// The signal mask from before the outermost InterruptGuard.
+sigset_t mask_before_guard;
+int guard_depth = 0;
+
 void append(char* buf, std::size_t& len, std::size_t cap, const char* s) noexcept {
   while (*s && len + 1 < cap) buf[len++] = *s++;
 }
@@ -53,8 +57,13 @@ void install_signal_handlers() noexcept {
   struct sigaction sa {};
   sa.sa_handler = on_interrupt;
   sigfillset(&sa.sa_mask);
-  for (int sig : interrupts) sigaction(sig, &sa, nullptr);
+  for (int sig : interrupts) {
+    struct sigaction before {};
+    if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &sa, nullptr);
+  }
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 void track_temp_file(int unit, const char* path) noexcept {
@@ -74,10 +83,20 @@ InterruptGuard::InterruptGuard() noexcept {
   sigemptyset(&block);
   for (int sig : interrupts) sigaddset(&block, sig);
   sigprocmask(SIG_BLOCK, &block, &saved_);
+  if (guard_depth++ == 0) mask_before_guard = saved_;
 }
 
 InterruptGuard::~InterruptGuard() {
+  --guard_depth;
   sigprocmask(SIG_SETMASK, &saved_, nullptr);
+}
+
+InterruptWindow::InterruptWindow() noexcept {
+  if (guard_depth > 0) opened_ = sigprocmask(SIG_SETMASK, &mask_before_guard, &saved_) == 0;
+}
+
+InterruptWindow::~InterruptWindow() {
+  if (opened_) sigprocmask(SIG_SETMASK, &saved_, nullptr);
 }
 
 }  // namespace recio

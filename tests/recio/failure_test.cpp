@@ -86,3 +86,15 @@ TEST(Failures, OneClearLineAndStatusTwo) {
     EXPECT_EQ(r.status, *c.expected_err ? 2 : 0);
   }
 }
+
+// A long run of bytes that are not text is shown escaped and cut, within
+// the one line of the message.
+TEST(Failures, LongValueOfNonTextBytesIsShownCut) {
+  TempDir dir;
+  write_file(dir / "in.dat", std::string(100, '\x80') + "\n");
+  const auto r = run_process(RECIO_PROBE, "", dir.path(), 20, {"read", "in.dat", "i"});
+  std::string shown;
+  for (int i = 0; i < 60; ++i) shown += "\\x80";
+  EXPECT_EQ(r.err, "recio_probe: in.dat:1: cannot read \"" + shown + "...\" as an integer\n");
+  EXPECT_EQ(r.status, 2);
+}

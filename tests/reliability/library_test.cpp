@@ -1,0 +1,328 @@
+// Output files, write failures and interrupts of the record I/O library,
+// seen from outside through the probe program:
+//
+//   recio_probe write FILE N   N records to FILE
+//   recio_probe wait FILE      one record to FILE, "  waiting" on standard
+//                              output, then a line read from standard input
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+#include "support/process.hpp"
+
+namespace fs = std::filesystem;
+using reliability::Child;
+using reliability::Ended;
+using reliability::entries;
+using reliability::Launch;
+using reliability::StdoutKind;
+using testsupport::read_file;
+using testsupport::TempDir;
+using testsupport::write_file;
+
+namespace {
+
+const std::string probe = RECIO_PROBE;
+const std::string earlier = "an earlier report\n";
+const std::string three_records = "  line 1\n  line 2\n  line 3\n";
+
+using Names = std::vector<std::string>;
+
+Ended run_probe(Launch launch) { return Child(probe, launch).finish(); }
+
+mode_t mode_of(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(stat(p.c_str(), &st), 0) << p;
+  return st.st_mode & 07777;
+}
+
+mode_t current_umask() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+std::string signal_name(int sig) {
+  switch (sig) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return std::to_string(sig);
+  }
+}
+
+}  // namespace
+
+// Every kind of name the records may go to.  A regular file or a new name
+// is replaced or created whole, keeping an existing file's mode; a
+// symbolic link keeps pointing where it did and the file it names is
+// replaced, with no temporary file left beside either; devices and the
+// process's own standard output are written directly.
+TEST(RecioOutputFiles, EveryKindOfNameGetsTheRecords) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> setup;
+    const char* name;  // given to the probe
+    std::string out;   // expected on standard output
+    std::function<void(const fs::path&)> check;
+    Names left;  // the folder's entries afterwards
+  };
+  const mode_t new_mode = 0666 & ~current_umask();
+  const Case cases[] = {
+      {"a new name", [](const fs::path&) {}, "out.txt", "",
+       [&](const fs::path& d) {
+         EXPECT_EQ(read_file(d / "out.txt"), three_records);
+         EXPECT_EQ(mode_of(d / "out.txt"), new_mode);
+       },
+       {"out.txt"}},
+      {"a regular file, longer than what replaces it",
+       [](const fs::path& d) {
+         write_file(d / "out.txt", std::string(10000, 'x') + "\n");
+         fs::permissions(d / "out.txt", fs::perms(0640));
+       },
+       "out.txt", "",
+       [](const fs::path& d) {
+         EXPECT_EQ(read_file(d / "out.txt"), three_records);
+         EXPECT_EQ(mode_of(d / "out.txt"), 0640u);
+       },
+       {"out.txt"}},
+      {"a symbolic link into another folder",
+       [](const fs::path& d) {
+         fs::create_directory(d / "sub");
+         write_file(d / "sub" / "target.txt", earlier);
+         fs::permissions(d / "sub" / "target.txt", fs::perms(0600));
+         fs::create_symlink("sub/target.txt", d / "link.txt");
+       },
+       "link.txt", "",
+       [](const fs::path& d) {
+         EXPECT_EQ(fs::read_symlink(d / "link.txt"), "sub/target.txt");
+         EXPECT_EQ(read_file(d / "sub" / "target.txt"), three_records);
+         EXPECT_EQ(mode_of(d / "sub" / "target.txt"), 0600u);
+         EXPECT_EQ(entries(d / "sub"), Names{"target.txt"});
+       },
+       {"link.txt", "sub"}},
+      {"a chain of two links, the last one dangling",
+       [](const fs::path& d) {
+         fs::create_symlink("second", d / "first");
+         fs::create_symlink("made.txt", d / "second");
+       },
+       "first", "",
+       [](const fs::path& d) {
+         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(d / "first")));
+         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(d / "second")));
+         EXPECT_EQ(read_file(d / "made.txt"), three_records);
+       },
+       {"first", "made.txt", "second"}},
+      {"/dev/null", [](const fs::path&) {}, "/dev/null", "", [](const fs::path&) {}, {}},
+      {"/dev/stdout", [](const fs::path&) {}, "/dev/stdout", three_records,
+       [](const fs::path&) {}, {}},
+      {"/dev/fd/1", [](const fs::path&) {}, "/dev/fd/1", three_records, [](const fs::path&) {},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    c.setup(dir.path());
+    const Ended r = run_probe({.args = {"write", c.name, "3"}, .dir = dir.path()});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    c.check(dir.path());
+    EXPECT_EQ(entries(dir.path()), c.left);
+  }
+}
+
+// A FIFO is opened as it stands: the records go through it to its reader
+// and nothing is created beside it.
+TEST(RecioOutputFiles, AFifoIsWrittenDirectly) {
+  TempDir dir;
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Opened before the probe starts, so that its opening does not wait.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const Ended r = run_probe({.args = {"write", "fifo", "3"}, .dir = dir.path()});
+  std::string got;
+  char buf[4096];
+  for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+  close(reader);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(got, three_records);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(entries(dir.path()), Names{"fifo"});
+}
+
+// A write that fails, wherever it fails, gives one line naming what could
+// not be written, exit status 2, and leaves the earlier file as it was
+// with no temporary file beside it.
+TEST(RecioWriteFailures, OneLineAndTheEarlierFileKept) {
+  struct Case {
+    const char* what;
+    Launch launch;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a full device", {.args = {"write", "/dev/full", "3"}},
+       "recio_probe: cannot write \"/dev/full\": No space left on device\n"},
+      // A file-size limit fails a write as a full disk does, once part of
+      // the records has reached the temporary file.
+      {"a full disk, after 4 KiB", {.args = {"write", "out.txt", "20000"}, .max_file_size = 4096},
+       "recio_probe: cannot write \"out.txt\": File too large\n"},
+      {"standard output closed", {.args = {"wait", "out.txt"}, .out = StdoutKind::closed},
+       "recio_probe: cannot write standard output: Bad file descriptor\n"},
+      {"standard output a pipe nobody reads", {.args = {"wait", "out.txt"}, .out = StdoutKind::broken},
+       "recio_probe: cannot write standard output: Broken pipe\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir / "out.txt", earlier);
+    Launch launch = c.launch;
+    launch.dir = dir.path();
+    const Ended r = run_probe(launch);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read_file(dir / "out.txt"), earlier);
+    EXPECT_EQ(entries(dir.path()), Names{"out.txt"});
+  }
+}
+
+// A folder that may not be written, and a file that may not be written
+// in a folder that may: the file is neither created nor replaced.  Run as
+// an unprivileged user, since permission bits do not stop root.
+TEST(RecioWriteFailures, PermissionsAreRespected) {
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms(0755));
+  fs::create_directory(dir / "ro");
+  write_file(dir / "ro" / "out.txt", earlier);
+  fs::permissions(dir / "ro" / "out.txt", fs::perms(0666));
+  fs::permissions(dir / "ro", fs::perms(0555));
+  fs::create_directory(dir / "open");
+  fs::permissions(dir / "open", fs::perms(0777));
+  write_file(dir / "open" / "locked.txt", earlier);
+  fs::permissions(dir / "open" / "locked.txt", fs::perms(0444));
+  if (!reliability::permission_bits_bind(dir / "ro"))
+    GTEST_SKIP() << "permission bits do not stop this user, and it cannot run as another";
+
+  struct Case {
+    const char* name;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"ro/out.txt", "recio_probe: cannot create \"ro/out.txt\": Permission denied\n"},
+      {"ro/new.txt", "recio_probe: cannot create \"ro/new.txt\": Permission denied\n"},
+      {"open/locked.txt", "recio_probe: cannot create \"open/locked.txt\": Permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Ended r =
+        run_probe({.args = {"write", c.name, "3"}, .dir = dir.path(), .unprivileged = true});
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, 2);
+  }
+  EXPECT_EQ(read_file(dir / "ro" / "out.txt"), earlier);
+  EXPECT_EQ(read_file(dir / "open" / "locked.txt"), earlier);
+  EXPECT_EQ(entries(dir / "ro"), Names{"out.txt"});
+  EXPECT_EQ(entries(dir / "open"), Names{"locked.txt"});
+}
+
+// An interrupt while a temporary file is open removes it, says so, and
+// ends with 128 + the signal; an earlier file, also one reached through a
+// link, is left as it was.
+TEST(RecioInterrupts, RemoveTheTemporaryFileAndLeaveTheEarlierOne) {
+  struct Case {
+    int sig;
+    const char* name;
+    std::function<void(const fs::path&)> setup;
+  };
+  const Case cases[] = {
+      {SIGINT, "out.txt", [](const fs::path& d) { write_file(d / "out.txt", earlier); }},
+      {SIGTERM, "new.txt", [](const fs::path&) {}},
+      {SIGHUP, "link.txt",
+       [](const fs::path& d) {
+         write_file(d / "out.txt", earlier);
+         fs::create_symlink("out.txt", d / "link.txt");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(signal_name(c.sig));
+    TempDir dir;
+    c.setup(dir.path());
+    const Names before = entries(dir.path());
+    Child child(probe, {.args = {"wait", c.name}, .dir = dir.path()});
+    ASSERT_TRUE(child.wait_for_output("  waiting\n"));
+    // The temporary file is there while the probe waits.
+    EXPECT_EQ(entries(dir.path()).size(), before.size() + 1);
+    child.signal(c.sig);
+    const Ended r = child.finish();
+    EXPECT_FALSE(r.hung);
+    EXPECT_EQ(r.err, "recio_probe: interrupted (" + signal_name(c.sig) + ")\n");
+    EXPECT_EQ(r.status, 128 + c.sig);
+    EXPECT_EQ(entries(dir.path()), before);
+    if (fs::exists(dir / "out.txt")) {
+      EXPECT_EQ(read_file(dir / "out.txt"), earlier);
+    }
+  }
+}
+
+// Opening a FIFO waits for a reader; an interrupt still ends that wait.
+TEST(RecioInterrupts, EndAWaitForAFifoReader) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  Child child(probe, {.args = {"write", "fifo", "3"}, .dir = dir.path()});
+  if (!child.wait_until_blocked_in(SYS_openat, SIGINT))
+    GTEST_SKIP() << "cannot see where the probe waits (/proc/PID/syscall)";
+  child.signal(SIGINT);
+  const Ended r = child.finish(10);
+  EXPECT_FALSE(r.hung) << "the interrupt was held off while the FIFO was being opened";
+  EXPECT_EQ(r.err, "recio_probe: interrupted (SIGINT)\n");
+  EXPECT_EQ(r.status, 130);
+  EXPECT_EQ(entries(dir.path()), Names{"fifo"});
+}
+
+// A signal ignored when the program starts (nohup ignores SIGHUP) stays
+// ignored: the run goes on and completes.
+TEST(RecioInterrupts, ASignalIgnoredFromTheStartStaysIgnored) {
+  TempDir dir;
+  Child child(probe, {.args = {"wait", "out.txt"}, .dir = dir.path(), .ignored_signals = {SIGHUP}});
+  ASSERT_TRUE(child.wait_for_output("  waiting\n"));
+  child.signal(SIGHUP);
+  child.send("go on\n");
+  const Ended r = child.finish();
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read_file(dir / "out.txt"), "  started\n");
+  EXPECT_EQ(entries(dir.path()), Names{"out.txt"});
+}
+
+// A fault is not an interrupt: the process is killed by it as usual (no
+// clean-up, no message), and the earlier file, never replaced, is intact.
+TEST(RecioInterrupts, FaultsKeepTheirDefaultAction) {
+  TempDir dir;
+  write_file(dir / "out.txt", earlier);
+  // Under the address sanitizer a fault is otherwise reported by it.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asan_options =
+      "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":handle_segv=0";
+  Child child(probe,
+              {.args = {"wait", "out.txt"}, .dir = dir.path(), .extra_env = {asan_options}});
+  ASSERT_TRUE(child.wait_for_output("  waiting\n"));
+  child.signal(SIGSEGV);
+  const Ended r = child.finish();
+  EXPECT_EQ(r.signal, SIGSEGV);
+  EXPECT_EQ(r.err.find("interrupted"), std::string::npos) << r.err;
+  EXPECT_EQ(read_file(dir / "out.txt"), earlier);
+}
