@@ -1,34 +1,46 @@
 // The character edits: nX, quoted strings and Aw.
 #include <cstddef>
+#include <cstring>
 
 #include "recio/edit_fields.hpp"
 
 namespace recio::fmt {
 
-void put_blanks(int n, std::string& out) {
-  out.append(static_cast<std::size_t>(n), ' ');
+char* put_blanks(char* out, int n) noexcept {
+  const auto w = static_cast<std::size_t>(n);
+  std::memset(out, ' ', w);
+  return out + w;
 }
 
-void put_literal(std::string_view between_quotes, char quote,
-                 std::string& out) {
+char* put_literal(char* out, std::string_view between_quotes, char quote) noexcept {
   std::string_view rest = between_quotes;
-  for (;;) {
-    const std::size_t q = rest.find(quote);
-    if (q == std::string_view::npos) break;
-    out.append(rest.substr(0, q + 1));  // up to the first of the pair
-    rest.remove_prefix(q + 2 <= rest.size() ? q + 2 : rest.size());
+  if (quote != '\0') {
+    for (;;) {
+      const std::size_t q = rest.find(quote);
+      if (q == std::string_view::npos) break;
+      std::memcpy(out, rest.data(), q + 1);  // up to the first of the pair
+      out += q + 1;
+      rest.remove_prefix(q + 2 <= rest.size() ? q + 2 : rest.size());
+    }
   }
-  out.append(rest);
+  if (!rest.empty()) std::memcpy(out, rest.data(), rest.size());
+  return out + rest.size();
 }
 
-void put_text(std::string_view text, int width, std::string& out) {
+char* put_text(char* out, std::string_view text, int width) noexcept {
   if (width == 0) {
-    out.append(text);
-    return;
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    return out + text.size();
   }
   const auto w = static_cast<std::size_t>(width);
-  if (text.size() < w) out.append(w - text.size(), ' ');
-  out.append(text.substr(0, w));
+  if (text.size() >= w) {
+    std::memcpy(out, text.data(), w);
+  } else {
+    const std::size_t pad = w - text.size();
+    std::memset(out, ' ', pad);
+    if (!text.empty()) std::memcpy(out + pad, text.data(), text.size());
+  }
+  return out + w;
 }
 
 }  // namespace recio::fmt

@@ -54,7 +54,10 @@ class ListScanner {
   std::size_t items_filled() const noexcept { return next_; }
 
  private:
+  // Ends the value gathered in value_ / the value `text`, which lies wholly
+  // in the piece being scanned.
   void finish_value() noexcept;
+  void finish_value(std::string_view text) noexcept;
 
   std::span<const ListItem> items_;
   std::size_t next_ = 0;
@@ -62,7 +65,7 @@ class ListScanner {
   bool in_value_ = false;
   bool comma_pending_ = false;  // a comma since the last value
   bool any_value_ = false;      // a value has been read by this scan
-  std::size_t value_len_ = 0;
+  std::size_t value_len_ = 0;  // of a value begun in an earlier piece
   char value_[max_value_chars];
 };
 

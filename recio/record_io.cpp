@@ -133,16 +133,17 @@ void read_list(int unit, std::initializer_list<ListItem> items) {
 
 void read_list_internal(std::string_view text, std::initializer_list<ListItem> items) {
   check_read_items(items);
-  const bool known = text.data() == last_text.data;
-  const std::string where = known ? last_text.name : "internal record";
-  const long record = known ? last_text.record : 1;
   ListScanner scan({items.begin(), items.size()});
   scan.feed(text);
   if (!scan.failed()) scan.end_record();
-  if (scan.failed()) scan_failed(scan, where, record);
-  if (!scan.done())
+  if (scan.failed() || !scan.done()) {
+    const bool known = text.data() == last_text.data;
+    const std::string where = known ? last_text.name : "internal record";
+    const long record = known ? last_text.record : 1;
+    if (scan.failed()) scan_failed(scan, where, record);
     fail("%s:%ld: the record holds %zu of the %zu values to be read", where.c_str(), record,
          scan.items_filled(), items.size());
+  }
 }
 
 void write_list(int unit, std::initializer_list<ListItem> items) {

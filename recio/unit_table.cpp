@@ -24,7 +24,9 @@ std::array<Unit, max_unit + 1>& table() {
     in.mode = Unit::Mode::reading;
     in.fd = 0;
     in.name = "standard input";
-    in.buf = std::make_unique<char[]>(read_buffer_size);
+    // Read buffers are left uninitialised: only bytes read into them are
+    // looked at.
+    in.buf = std::unique_ptr<char[]>(new char[read_buffer_size]);
     Unit& out = t[stdout_unit];
     out.mode = Unit::Mode::writing;
     out.fd = 1;
@@ -122,7 +124,7 @@ void open_reading(int n, const std::string& name) {
   u.fd = fd;
   u.owns_fd = true;
   u.name = name;
-  u.buf = std::make_unique<char[]>(read_buffer_size);
+  u.buf = std::unique_ptr<char[]>(new char[read_buffer_size]);
 }
 
 void open_writing(int n, const std::string& name) {
