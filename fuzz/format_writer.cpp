@@ -300,12 +300,12 @@ const std::vector<std::string>& kept_formats() {
         "(A)",
         "(2A,'abc',A3)",
         "('it''s a quote',1X,\"dq\"\"\",2E15.7)",
-        "((2(F5.1,1X)),E12.4)",
+        "(((F5.1,1X)),(2F4.1),E12.4)",
         "(200X,200X,200X,F200.199)",
         "('" + std::string(600, 'x') + "',F5.2,A)",
         "(8E200.199)",
         "(F5.0,F3.2,F2.2,F1.0,E5.1,E6.1,E4.1)",
-        "(3(A2,1X),F9.3,A200)",
+        "((A2,1X),(A2),F9.3,A200)",
         "()",
         "(15X,'abcdefghijklmnop',F6.2,16X,'q',E9.2)",
         "('abcdefghijklmnopq',F6.2,'abcdefghijklmno',E9.2,17X)",
@@ -314,7 +314,8 @@ const std::vector<std::string>& kept_formats() {
     // Used once each, with no items, they are kept.
     for (const std::string& format : f) {
       std::vector<Edit> edits;
-      check(parse_format(format, edits), "a format of the table is not valid");
+      if (!parse_format(format, edits))
+        fuzz::fault(("a format of the table is not valid: " + format.substr(0, 60)).c_str());
       check_format(format, {});
     }
     return f;

@@ -82,6 +82,7 @@ void fault(const char* what) {
     std::fprintf(stderr, "%s\n", msg.c_str());
     std::fflush(stderr);
   }
+  remove_scratch();  // abort() does not run the exit handlers
   std::abort();
 }
 

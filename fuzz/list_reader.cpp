@@ -223,6 +223,10 @@ bool real_text(std::string_view s) noexcept {
 void check_parse_int(std::string_view s) {
   int out = 0x5A5A5A5A;
   const ScanError e = recio::parse_int(s, out);
+  if (s.size() > recio::max_value_chars) {
+    check(e == ScanError::syntax && out == 0x5A5A5A5A, "a value of more than 4096 characters was read");
+    return;
+  }
   if (!integer_text(s)) {
     check(e == ScanError::syntax && out == 0x5A5A5A5A, "an integer was read from a non-integer");
     return;
@@ -252,7 +256,11 @@ void check_parse_real(std::string_view s) {
   const T sentinel = out;
   const ScanError e = recio::parse_real(s, out);
   const bool untouched = std::memcmp(&out, &sentinel, sizeof out) == 0;
-  if (s.size() > recio::max_value_chars || !real_text(s)) {
+  if (s.size() > recio::max_value_chars) {
+    check(e == ScanError::syntax && untouched, "a value of more than 4096 characters was read");
+    return;
+  }
+  if (!real_text(s)) {
     check(e == ScanError::syntax && untouched, "a real number was read from a non-number");
     return;
   }

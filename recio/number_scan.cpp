@@ -126,6 +126,7 @@ bool is_single_midpoint(double d) noexcept {
 
 template <typename T>
 ScanError parse_real_as(std::string_view s, T& out) noexcept {
+  if (s.size() > max_value_chars) return ScanError::syntax;
   bool negative = false;
   double magnitude = 0.0;
   if (quick_real(s, negative, magnitude)) {
@@ -150,6 +151,7 @@ ScanError parse_real_as(std::string_view s, T& out) noexcept {
 }  // namespace
 
 ScanError parse_int(std::string_view s, int& out) noexcept {
+  if (s.size() > max_value_chars) return ScanError::syntax;
   std::size_t i = 0;
   bool negative = false;
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) {

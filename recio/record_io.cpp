@@ -17,8 +17,12 @@ namespace {
 // while reading values from that text names the file and the record.
 struct TextOrigin {
   const char* data = nullptr;
+  std::string text;  // what read_text put there
   std::string name;
   long record = 0;
+
+  // Whether `t` is still that text, where read_text left it.
+  bool is(std::string_view t) const noexcept { return t.data() == data && t == text; }
 };
 TextOrigin last_text;
 
@@ -104,6 +108,7 @@ bool read_text(int unit, std::span<char> var, AtEnd at_end) {
   }
   std::memset(var.data() + filled, ' ', var.size() - filled);
   last_text.data = var.data();
+  last_text.text.assign(var.data(), var.size());
   last_text.name = u.name;
   last_text.record = u.records;
   return true;
@@ -137,7 +142,7 @@ void read_list_internal(std::string_view text, std::initializer_list<ListItem> i
   scan.feed(text);
   if (!scan.failed()) scan.end_record();
   if (scan.failed() || !scan.done()) {
-    const bool known = text.data() == last_text.data;
+    const bool known = last_text.is(text);
     const std::string where = known ? last_text.name : "internal record";
     const long record = known ? last_text.record : 1;
     if (scan.failed()) scan_failed(scan, where, record);

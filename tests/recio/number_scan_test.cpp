@@ -132,4 +132,11 @@ TEST(ParseReal, LongTextsAreReadUpToTheLimit) {
   EXPECT_EQ(parse_real(zeros + "1.5", d), ScanError::none);
   EXPECT_EQ(d, 1.5);
   EXPECT_EQ(parse_real(std::string(recio::max_value_chars + 1, '1'), d), ScanError::syntax);
+  // Past the limit even a short value padded with zeros is not read.
+  const std::string padded = std::string(recio::max_value_chars, '0') + "1";
+  float f = 0;
+  int i = 0;
+  EXPECT_EQ(parse_real(padded, d), ScanError::syntax);
+  EXPECT_EQ(parse_real(padded, f), ScanError::syntax);
+  EXPECT_EQ(recio::parse_int(padded, i), ScanError::syntax);
 }
