@@ -217,3 +217,17 @@ TEST_F(Reading, InternalReadFailuresNameTheirRecord) {
   set_end_handler(nullptr);
   open_with("");  // the failure released unit 1; TearDown closes it again
 }
+
+// An answer of blanks names no file: opening it fails, for reading and for
+// writing alike, and nothing is created.
+TEST(OpenUnit, AllBlankNameNamesNoFile) {
+  set_end_handler(throw_end);
+  for (Status status : {Status::old, Status::unknown}) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_THROW(open_unit(in, Text<80>().view(), status), RunEnded);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, std::string("recio: ") + (status == Status::old ? "cannot open" : "cannot create") +
+                       " \"\": No such file or directory\n");
+  }
+  set_end_handler(nullptr);
+}
