@@ -5,7 +5,7 @@
 #
 #   bash fuzz/run.sh [SECONDS] [TARGET...]
 #
-# Targets: list_reader format_writer getspec (default: all).  Environment:
+# Targets: list_reader format_writer data_loader (default: all).  Environment:
 #   FUZZ_RUNS=N   stop each target after N inputs as well (or only, with
 #                 SECONDS 0)
 #   CXX           the clang to use (default clang++)
@@ -21,7 +21,7 @@ set -euo pipefail
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(list_reader format_writer getspec)
+[ ${#targets[@]} -gt 0 ] || targets=(list_reader format_writer data_loader)
 
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -47,7 +47,7 @@ cmake --build "$build" -j 2 --target "${targets[@]/#/fuzz_}"
 max_len() {
   case $1 in
     list_reader) echo 8192 ;;
-    getspec) echo 16384 ;;
+    data_loader) echo 16384 ;;
     *) echo 4096 ;;
   esac
 }
