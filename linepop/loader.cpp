@@ -26,28 +26,26 @@ constexpr int stdout_unit = recio::stdout_unit;
 // Moves past one record without looking at it.
 void skip_record() { recio::read_list(data_unit); }
 
+// The file is not loaded: the run stops, with the data file closed.
+[[noreturn]] void stop_loading() {
+  recio::close_unit(data_unit);
+  recio::stop_run();
+}
+
 [[noreturn]] void reject_too_many_levels(int nlev) {
   recio::write_list(stdout_unit, {" Too many energy levels in molecular transitions file"});
   recio::write_list(stdout_unit, {" Number of levels = ", nlev});
   recio::write_list(stdout_unit, {" You may need to recompile with larger MAXLEV"});
-  recio::close_unit(data_unit);
-  recio::stop_run();
+  stop_loading();
 }
 
-[[noreturn]] void reject_bad_level_number(const recio::Text<120>& record) {
+// A transition record at fault: what is wrong with it, then the record as
+// it was read.
+[[noreturn]] void reject_transition(const char* reason, const recio::Text<120>& record) {
   recio::write_list(stdout_unit, {" Error in molecular transition file"});
-  recio::write_list(stdout_unit, {" Bad energy level number:"});
+  recio::write_list(stdout_unit, {reason});
   recio::write_text(stdout_unit, record.view());
-  recio::close_unit(data_unit);
-  recio::stop_run();
-}
-
-[[noreturn]] void reject_upward_transition(const recio::Text<120>& record) {
-  recio::write_list(stdout_unit, {" Error in molecular transition file"});
-  recio::write_list(stdout_unit, {" Cannot have spontaneous upwards transitions"});
-  recio::write_text(stdout_unit, record.view());
-  recio::close_unit(data_unit);
-  recio::stop_run();
+  stop_loading();
 }
 
 void warn_too_many_transitions() {
@@ -87,8 +85,10 @@ void read_transitions() {
     int l = 0;
     float a = 0.0f;
     recio::read_list_internal(record.view(), {&u, &l, &a});
-    if (!level_exists(u) || !level_exists(l)) reject_bad_level_number(record);
-    if (s.energy(l) >= s.energy(u)) reject_upward_transition(record);
+    if (!level_exists(u) || !level_exists(l))
+      reject_transition(" Bad energy level number:", record);
+    if (s.energy(l) >= s.energy(u))
+      reject_transition(" Cannot have spontaneous upwards transitions", record);
 
     const int j = ++s.ntrans;
     s.aeinst(j) = a;
