@@ -99,32 +99,31 @@ const std::string too_many_transitions =
     "  Warning: may have too many transitions in file\n"
     "  Maximum number is  " + std::to_string(MAXTRANS) + "\n";
 
-TEST(Capacity, AFullLevelTableWithAllTransitionsLoadsWithAWarning) {
-  TempDir dir;
-  write_file(dir / "data.dat", data_file(MAXLEV, MAXTRANS));
-  const auto run = run_linepop(dir, "data.dat", "20", "out.txt");
-  EXPECT_EQ(run.out, prompts + too_many_transitions);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(report_rows(read_file(dir / "out.txt")), MAXTRANS);
-}
-
-TEST(Capacity, OneTransitionShortOfTheCapacityGivesNoWarning) {
-  TempDir dir;
-  write_file(dir / "data.dat", data_file(MAXLEV, MAXTRANS - 1));
-  const auto run = run_linepop(dir, "data.dat", "20", "out.txt");
-  EXPECT_EQ(run.out, prompts);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(report_rows(read_file(dir / "out.txt")), MAXTRANS - 1);
-}
-
-TEST(Capacity, RecordsBeyondTheCapacityAreNotRead) {
-  // The record after the last one that fits would be rejected if read.
-  TempDir dir;
-  write_file(dir / "data.dat", data_file(MAXLEV, MAXTRANS, " 0   0   1.0E-06\n"));
-  const auto run = run_linepop(dir, "data.dat", "20", "out.txt");
-  EXPECT_EQ(run.out, prompts + too_many_transitions);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(report_rows(read_file(dir / "out.txt")), MAXTRANS);
+// A full level table: the warning comes when the transition table fills,
+// and a record after the last one that fits (which would be rejected if
+// read) is never read.
+TEST(Capacity, TransitionsUpToTheCapacityAreLoaded) {
+  struct Case {
+    const char* what;
+    int transitions;
+    std::string extra_record;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"all transitions", MAXTRANS, "", prompts + too_many_transitions},
+      {"one short of the capacity", MAXTRANS - 1, "", prompts},
+      {"a bad record beyond the capacity", MAXTRANS, " 0   0   1.0E-06\n",
+       prompts + too_many_transitions},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir / "data.dat", data_file(MAXLEV, c.transitions, c.extra_record));
+    const auto run = run_linepop(dir, "data.dat", "20", "out.txt");
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(report_rows(read_file(dir / "out.txt")), c.transitions);
+  }
 }
 
 TEST(Capacity, OneLevelTooManyIsRejectedBeforeAnyLabelIsRead) {
