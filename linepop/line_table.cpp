@@ -2,26 +2,18 @@
 
 #include <cmath>
 
+#include "physics/constants.hpp"
 #include "recio/record_io.hpp"
 
 namespace linepop {
 
 namespace {
 
-// Speed of light, cm/s: the single 2.99792458e10 widened to double.
-constexpr double light_speed = 29979246592.0;
-// Planck constant, erg s: the single 6.626076e-27 widened to double.
-constexpr double planck = 6.626075692002776e-27;
-// 8 pi k 1e5: pi and k each the single widened, the product in double.
-constexpr double eight_pi_k_1e5 = 3.469972153224343e-10;
-constexpr double hz_per_mhz = 1e6;
-constexpr double mhz_per_ghz = 1000.0;
-
-static_assert(light_speed == static_cast<double>(2.99792458e10f));
-static_assert(planck == static_cast<double>(6.626076e-27f));
-static_assert(eight_pi_k_1e5 ==
-              8.0 * static_cast<double>(3.14159265358979f) *
-                  static_cast<double>(1.380658e-16f) * 1e5);
+using phys::eight_pi_k_1e5;
+using phys::hz_per_mhz;
+using phys::light_speed;
+using phys::mhz_per_ghz;
+using phys::planck_h;
 
 constexpr const char* divisor_format =
     "(' Integral T dV = relative intensity',' * total column density',' / ',E12.5)";
@@ -37,7 +29,7 @@ double nu_per_w_of(int j) {
   const double lambda = light_speed / (s.freq(j) * hz_per_mhz);
   // The product runs strictly left to right.
   return eight_pi_k_1e5 /
-         (lambda * lambda * lambda * planck * s.freq(j) * hz_per_mhz * s.aeinst(j));
+         (lambda * lambda * lambda * planck_h * s.freq(j) * hz_per_mhz * s.aeinst(j));
 }
 
 // Radiation temperature of transition j at the excitation temperature tx.

@@ -6,20 +6,12 @@
 // level, A coefficient) up to the end of the file.
 
 #include "linepop/tables.hpp"
+#include "physics/constants.hpp"
 #include "recio/record_io.hpp"
 
 namespace linepop {
 
 namespace {
-
-// Boltzmann constant, erg/K: the single 1.380658e-16 widened to double.
-constexpr double boltzmann = 1.3806580130218952e-16;
-// Planck constant times 1e6, erg s: the single 6.626076e-27 widened to
-// double, then multiplied by 1e6 in double.
-constexpr double planck_mhz = 6.6260756920027764e-21;
-
-static_assert(boltzmann == static_cast<double>(1.380658e-16f));
-static_assert(planck_mhz == static_cast<double>(6.626076e-27f) * 1e6);
 
 constexpr int stdout_unit = recio::stdout_unit;
 
@@ -58,7 +50,7 @@ bool level_exists(int i) { return 1 <= i && i <= spectrum.nlev; }
 // Frequency in MHz of a transition of `delta_e` kelvin: worked out in
 // double, held as a single.
 double frequency_mhz(double delta_e) {
-  const double t = delta_e * boltzmann / planck_mhz;
+  const double t = delta_e * phys::boltzmann_k / phys::planck_h_mhz;
   return static_cast<float>(t);
 }
 

@@ -1,8 +1,10 @@
 #include "rotlad/ladder.hpp"
 
-#include "rotlad/physics.hpp"
+#include "physics/constants.hpp"
 
 namespace rotlad {
+
+using namespace phys;
 
 void compute_ladder(const MolConstants& mc, int njmax, Ladder& ladder) {
   const double c1 = mc.c1, c2 = mc.c2, c3 = mc.c3, c4 = mc.c4, c5 = mc.c5;

@@ -1,0 +1,49 @@
+// Physical constants (cgs) and unit factors, one copy for every program.
+//
+// Each constant is held in single precision and used as the double that
+// this gives; a product of constants that a formula needs is formed once,
+// in double precision, from the single-precision factors.  The
+// static_asserts pin every value, so that a changed literal cannot slip
+// through unnoticed: the reports are exact to their last digit.
+#pragma once
+
+namespace phys {
+
+inline constexpr float pi_single = 3.14159265358979f;
+inline constexpr float elementary_charge_single = 4.8032068e-10f;  // esu
+
+inline constexpr double planck_h = 6.626076e-27f;         // erg s
+inline constexpr double boltzmann_k = 1.380658e-16f;      // erg/K
+inline constexpr double light_speed = 2.99792458e10f;     // cm/s
+inline constexpr double debye = 1.0e-18f;                 // esu cm
+inline constexpr double inv_alpha = 137.036f;            // 1/alpha
+
+// h times 1e6: the energy of one MHz, erg.
+inline constexpr double planck_h_mhz = planck_h * 1e6;
+// 8 pi k 1e5 (the 1e5 turns km/s into cm/s).
+inline constexpr double eight_pi_k_1e5 = 8.0 * static_cast<double>(pi_single) * boltzmann_k * 1e5;
+// 32 pi^3.
+inline constexpr double pi32_cubed = 32.0 * static_cast<double>(pi_single) *
+                                     static_cast<double>(pi_single) *
+                                     static_cast<double>(pi_single);
+// Elementary charge times the speed of light.
+inline constexpr double charge_light = static_cast<double>(elementary_charge_single) * light_speed;
+
+// Unit factors.
+inline constexpr double hz_per_mhz = 1e6;
+inline constexpr double mhz_per_ghz = 1000.0;
+inline constexpr double mega = 1.0e6f;  // MHz -> Hz, as rotlad holds it
+inline constexpr double giga = 1.0e9f;  // Hz -> GHz, as rotlad holds it
+
+static_assert(planck_h == 6.626075692002776e-27);
+static_assert(boltzmann_k == 1.3806580130218952e-16);
+static_assert(light_speed == 29979246592.0);
+static_assert(debye == 1.000000045813705e-18);
+static_assert(inv_alpha == 137.03599548339844);
+static_assert(planck_h_mhz == 6.6260756920027764e-21);
+static_assert(eight_pi_k_1e5 == 3.469972153224343e-10);
+static_assert(pi32_cubed == 992.200936601109);
+static_assert(charge_light == 14.399651872867253);
+static_assert(mega == 1.0e6 && giga == 1.0e9);
+
+}  // namespace phys
