@@ -8,10 +8,11 @@
 #include <cassert>
 #include <cstddef>
 
+#include "config/build_config.hpp"
 #include "recio/text.hpp"
 
 #ifndef LINEPOP_MAXLEV
-#define LINEPOP_MAXLEV 50
+#error "config/build_config.hpp must define LINEPOP_MAXLEV"
 #endif
 
 namespace linepop {

@@ -2,8 +2,10 @@
 // degeneracies, transition frequencies and Einstein A coefficients.
 #pragma once
 
+#include "config/build_config.hpp"
+
 #ifndef ROTLAD_MAXJ
-#define ROTLAD_MAXJ 20
+#error "config/build_config.hpp must define ROTLAD_MAXJ"
 #endif
 
 namespace rotlad {
