@@ -29,6 +29,9 @@ inline constexpr double pi32_cubed = 32.0 * static_cast<double>(pi_single) *
 // Elementary charge times the speed of light.
 inline constexpr double charge_light = static_cast<double>(elementary_charge_single) * light_speed;
 
+// h c / k: the energy in K of one wavenumber (cm^-1).
+inline constexpr double kelvin_per_wavenumber = planck_h * light_speed / boltzmann_k;
+
 // Unit factors.
 inline constexpr double hz_per_mhz = 1e6;
 inline constexpr double mhz_per_ghz = 1000.0;
@@ -44,6 +47,7 @@ static_assert(planck_h_mhz == 6.6260756920027764e-21);
 static_assert(eight_pi_k_1e5 == 3.469972153224343e-10);
 static_assert(pi32_cubed == 992.200936601109);
 static_assert(charge_light == 14.399651872867253);
+static_assert(kelvin_per_wavenumber == 1.438768726464184);
 static_assert(mega == 1.0e6 && giga == 1.0e9);
 
 }  // namespace phys

@@ -1,0 +1,316 @@
+#include "molfile/lamda.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "molfile/numbers.hpp"
+#include "molfile/source_lines.hpp"
+#include "physics/constants.hpp"
+
+namespace molfile {
+
+namespace {
+
+// A value as a message shows it: in double quotes, characters that do not
+// print as \xNN, a long value cut.
+std::string shown(std::string_view s) {
+  constexpr std::size_t longest = 40;
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (i == longest) {
+      out += "...";
+      break;
+    }
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string text_of(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+std::string text_of(int v) { return std::to_string(v); }
+
+std::string values_text(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " value" : " values");
+}
+
+// The quantum-number text of a level line: what follows the weight, with
+// its double quotes removed, control characters as blanks, and the
+// blanks around it trimmed.
+std::string label_of(std::string_view rest) {
+  std::string label;
+  for (const char c : rest) {
+    if (c == '"') continue;
+    const auto u = static_cast<unsigned char>(c);
+    label += (u < 0x20 || u == 0x7f) ? ' ' : c;
+  }
+  const std::size_t first = label.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const std::size_t last = label.find_last_not_of(' ');
+  return label.substr(first, last - first + 1);
+}
+
+bool reads_as_int(std::string_view s) {
+  int v = 0;
+  return parse_int(s, v) == NumberError::none;
+}
+
+bool reads_as_real(std::string_view s) {
+  double v = 0;
+  return parse_real(s, v) == NumberError::none;
+}
+
+// Whether a line's values read as a level line (number, energy, weight)
+// or as a transition line (number, upper, lower, A): used to tell a count
+// that is too small.
+bool looks_like_level(const std::vector<Token>& t) {
+  return t.size() >= 3 && reads_as_int(t[0].text) && reads_as_real(t[1].text) &&
+         reads_as_real(t[2].text);
+}
+
+bool looks_like_transition(const std::vector<Token>& t) {
+  return t.size() >= 4 && reads_as_int(t[0].text) && reads_as_int(t[1].text) &&
+         reads_as_int(t[2].text) && reads_as_real(t[3].text);
+}
+
+class LamdaReader {
+ public:
+  LamdaReader(std::string_view text, Molecule& mol, ReadError& err)
+      : cursor_(text), mol_(mol), err_(err) {}
+
+  bool read() {
+    return read_name() && read_mol_weight() && read_levels() && read_transitions() &&
+           check_repeats() && check_nothing_more();
+  }
+
+ private:
+  bool fail(int line, std::string what) {
+    err_.line = line;
+    err_.what = std::move(what);
+    return false;
+  }
+  // Fails on the current line.
+  bool fail(std::string what) { return fail(cursor_.number(), std::move(what)); }
+
+  // Moves to the next line with values and splits them; at the end of
+  // the text, fails with `at_end`.
+  bool next(const std::string& at_end) {
+    if (!cursor_.next_value_line()) return fail(cursor_.last_number(), at_end);
+    tokens_ = split_values(cursor_.values());
+    return true;
+  }
+
+  bool read_int(std::string_view s, int& out, const std::string& what) {
+    if (parse_int(s, out) == NumberError::none) return true;
+    return fail("cannot read " + shown(s) + " as " + what);
+  }
+
+  bool read_real(std::string_view s, double& out, const std::string& what) {
+    switch (parse_real(s, out)) {
+      case NumberError::none:
+        return true;
+      case NumberError::out_of_range:
+        return fail(what + " " + shown(s) + " is out of range");
+      case NumberError::syntax:
+        break;
+    }
+    return fail("cannot read " + shown(s) + " as " + what);
+  }
+
+  // A line that holds one count and nothing else.
+  bool read_count(const std::string& what, int& out) {
+    if (tokens_.size() != 1)
+      return fail("expected " + what + " alone on its line, found " + values_text(tokens_.size()));
+    return read_int(tokens_[0].text, out, what);
+  }
+
+  bool read_name() {
+    if (!next("the file ends before the molecule's name")) return false;
+    std::string_view name = cursor_.values();
+    while (!name.empty() && is_blank(name.front())) name.remove_prefix(1);
+    while (!name.empty() && is_blank(name.back())) name.remove_suffix(1);
+    mol_.name.assign(name);
+    return true;
+  }
+
+  bool read_mol_weight() {
+    return next("the file ends before the molecular weight") &&
+           read_real(tokens_[0].text, mol_.mol_weight, "the molecular weight");
+  }
+
+  bool read_levels() {
+    int nlev = 0;
+    if (!next("the file ends before the number of levels") ||
+        !read_count("the number of levels", nlev))
+      return false;
+    if (nlev < 1) return fail("the number of levels is " + text_of(nlev) + "; at least 1 is needed");
+
+    for (int i = 1; i <= nlev; ++i) {
+      const std::string of = text_of(i) + " of " + text_of(nlev);
+      if (!next("the file ends after " + text_of(i - 1) + " of the " + text_of(nlev) + " levels"))
+        return false;
+      if (tokens_.size() < 3)
+        return fail("level " + of + " needs a number, an energy and a weight; this line holds " +
+                    values_text(tokens_.size()) +
+                    " (does the number of levels match the level lines?)");
+      int number = 0;
+      if (!read_int(tokens_[0].text, number, "a level number")) return false;
+      if (number != i)
+        return fail("level number " + text_of(number) + " where " + text_of(i) + " was expected");
+      Level level;
+      level.line = cursor_.number();
+      const std::string which = " of level " + text_of(i);
+      if (!read_real(tokens_[1].text, level.energy_cm, "the energy" + which) ||
+          !read_real(tokens_[2].text, level.weight, "the weight" + which))
+        return false;
+      level.energy_k = level.energy_cm * phys::kelvin_per_wavenumber;
+      if (!std::isfinite(level.energy_k))
+        return fail("the energy" + which + " " + shown(tokens_[1].text) + " is out of range");
+      if (!(level.weight > 0))
+        return fail("the weight" + which + " is " + text_of(level.weight) + "; it must be above 0");
+      level.label = label_of(cursor_.values().substr(tokens_[2].end));
+      mol_.levels.push_back(std::move(level));
+    }
+    return true;
+  }
+
+  bool read_transitions() {
+    const int nlev = static_cast<int>(mol_.levels.size());
+    int nlin = 0;
+    if (!next("the file ends before the number of radiative transitions")) return false;
+    if (tokens_.size() > 1 && looks_like_level(tokens_))
+      return fail("more level lines than the " + text_of(nlev) + " levels the file announces");
+    if (!read_count("the number of radiative transitions", nlin)) return false;
+    if (nlin < 0)
+      return fail("the number of radiative transitions is " + text_of(nlin) + "; it cannot be negative");
+
+    for (int j = 1; j <= nlin; ++j) {
+      const std::string of = text_of(j) + " of " + text_of(nlin);
+      if (!next("the file ends after " + text_of(j - 1) + " of the " + text_of(nlin) +
+                " radiative transitions"))
+        return false;
+      if (tokens_.size() < 4)
+        return fail("transition " + of +
+                    " needs a number, an upper and a lower level and an A; this line holds " +
+                    values_text(tokens_.size()) +
+                    " (does the number of radiative transitions match the transition lines?)");
+      int number = 0;
+      if (!read_int(tokens_[0].text, number, "a transition number")) return false;
+      if (number != j)
+        return fail("transition number " + text_of(number) + " where " + text_of(j) +
+                    " was expected");
+      Line line;
+      line.line = cursor_.number();
+      const std::string which = " of transition " + text_of(j);
+      if (!read_level_number(tokens_[1].text, "the upper level" + which, nlev, line.upper) ||
+          !read_level_number(tokens_[2].text, "the lower level" + which, nlev, line.lower))
+        return false;
+      const Level& up = mol_.levels[static_cast<std::size_t>(line.upper - 1)];
+      const Level& low = mol_.levels[static_cast<std::size_t>(line.lower - 1)];
+      if (!(up.energy_k > low.energy_k))
+        return fail("the upper level " + text_of(line.upper) + which +
+                    " does not lie above its lower level " + text_of(line.lower) + " (" +
+                    text_of(up.energy_cm) + " against " + text_of(low.energy_cm) + " cm-1)");
+      if (!read_real(tokens_[3].text, line.a, "the A coefficient" + which)) return false;
+      if (line.a < 0)
+        return fail("the A coefficient" + which + " is negative (" + text_of(line.a) + ")");
+      line.a += 0.0;  // -0 is 0
+      double v = 0;
+      if (tokens_.size() >= 5) {
+        if (!read_real(tokens_[4].text, v, "the frequency" + which)) return false;
+        line.freq_ghz = v;
+      }
+      if (tokens_.size() >= 6) {
+        if (!read_real(tokens_[5].text, v, "the upper energy" + which)) return false;
+        line.eup_k = v;
+      }
+      mol_.lines.push_back(std::move(line));
+    }
+    return true;
+  }
+
+  bool read_level_number(std::string_view s, const std::string& what, int nlev, int& out) {
+    if (!read_int(s, out, what)) return false;
+    if (out < 1 || out > nlev)
+      return fail(what + " is " + text_of(out) + ", not a level (1 to " + text_of(nlev) + ")");
+    return true;
+  }
+
+  // No two transitions between the same two levels.  Of those that repeat
+  // an earlier one, the first in the file is named.
+  bool check_repeats() {
+    std::vector<std::tuple<int, int, std::size_t>> pairs;
+    pairs.reserve(mol_.lines.size());
+    for (std::size_t j = 0; j < mol_.lines.size(); ++j)
+      pairs.emplace_back(mol_.lines[j].upper, mol_.lines[j].lower, j);
+    std::sort(pairs.begin(), pairs.end());
+    // In sorted order the earliest repeat is always the second of its run
+    // of equal pairs, so the one before it is the pair's first transition.
+    std::size_t repeat = mol_.lines.size();
+    std::size_t first = 0;
+    for (std::size_t k = 1; k < pairs.size(); ++k) {
+      const auto& [u, l, j] = pairs[k];
+      const auto& [pu, pl, pj] = pairs[k - 1];
+      if (u == pu && l == pl && j < repeat) {
+        repeat = j;
+        first = pj;
+      }
+    }
+    if (repeat == mol_.lines.size()) return true;
+    const Line& line = mol_.lines[repeat];
+    return fail(line.line, "transition " + text_of(static_cast<int>(repeat + 1)) +
+                               " repeats the levels " + text_of(line.upper) + " -> " +
+                               text_of(line.lower) + " of transition " +
+                               text_of(static_cast<int>(first + 1)));
+  }
+
+  // The line after the last transition must not be one more transition:
+  // that means the count is too small.  Anything else there is not read.
+  bool check_nothing_more() {
+    if (!cursor_.next_value_line()) return true;
+    tokens_ = split_values(cursor_.values());
+    if (looks_like_transition(tokens_))
+      return fail("more transition lines than the " + text_of(static_cast<int>(mol_.lines.size())) +
+                  " radiative transitions the file announces");
+    return true;
+  }
+
+  LineCursor cursor_;
+  Molecule& mol_;
+  ReadError& err_;
+  std::vector<Token> tokens_;
+};
+
+}  // namespace
+
+bool read_lamda(std::string_view text, Molecule& mol, ReadError& err) {
+  Molecule read;
+  err = ReadError{};
+  if (!LamdaReader(text, read, err).read()) {
+    mol = Molecule{};
+    return false;
+  }
+  mol = std::move(read);
+  return true;
+}
+
+}  // namespace molfile

@@ -1,0 +1,6 @@
+// Everything the molfile library offers.
+#pragma once
+
+#include "molfile/lamda.hpp"
+#include "molfile/molecule.hpp"
+#include "molfile/read_file.hpp"

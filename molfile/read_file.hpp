@@ -1,0 +1,19 @@
+// Reading a whole file into memory.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "molfile/molecule.hpp"
+
+namespace molfile {
+
+// The largest file read_file takes.
+inline constexpr std::size_t max_file_bytes = std::size_t{256} << 20;
+
+// Reads the whole file `path` into `text`.  Returns false with err.what
+// set (err.line = 0) when it cannot be opened or read, or is larger than
+// max_file_bytes.
+bool read_file(const std::string& path, std::string& text, ReadError& err);
+
+}  // namespace molfile
