@@ -3,17 +3,21 @@ CMAKE ?= cmake
 CTEST ?= ctest
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+BUILD_DIR ?= build
 
-.PHONY: all build test test-sanitize test-capacity demo fuzz bench clean
+.PHONY: all build test test-sanitize test-capacity demo package fuzz bench clean
 
 all: build
 
 build:
-	$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-	$(CMAKE) --build build -j $(JOBS)
+	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
 
+# Without GoogleTest the configuration leaves a line saying what to
+# install; then there are no tests to run.
 test: build
-	$(CTEST) --test-dir build --output-on-failure -j $(JOBS)
+	@if [ -f $(BUILD_DIR)/tests-missing.txt ]; then cat $(BUILD_DIR)/tests-missing.txt >&2; exit 2; fi
+	$(CTEST) --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 test-sanitize:
 	$(CMAKE) -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DROTLINES_STATIC_RUNTIME=OFF $(CMAKE_FLAGS) \
@@ -28,12 +32,18 @@ test-capacity:
 	$(CTEST) --test-dir build-cap --output-on-failure -j $(JOBS)
 
 # rotlad on the carbon monoxide example, then linepop on its output at
-# 20 K; the files land in build/demo/ and the report is printed.
-demo: build
-	mkdir -p build/demo
-	cd build/demo && printf '../../examples/co.const\nco.dat\n' | ../rotlad/rotlad
-	cd build/demo && printf 'co.dat\n20\nco_20K.txt\n' | ../linepop/linepop
-	cat build/demo/co_20K.txt
+# 20 K, shown as at a terminal; the files land in build/demo/.  Only the
+# two programs are built, with the build's output kept in build/build.log.
+demo:
+	@bash tools/quiet_build.sh $(BUILD_DIR) $(JOBS) rotlad linepop -- -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	@bash tools/demo.sh $(BUILD_DIR)
+
+# The Debian package of the programs and their manual pages, built apart
+# from the tests in build-package/.
+package:
+	$(CMAKE) -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DROTLINES_TESTS=OFF $(CMAKE_FLAGS)
+	$(CMAKE) --build build-package -j $(JOBS)
+	cd build-package && cpack -G DEB
 
 # Runs each fuzz target for FUZZ_SECONDS (clang with libFuzzer).
 FUZZ_SECONDS ?= 60
@@ -45,4 +55,4 @@ bench: build
 	bash bench/run.sh
 
 clean:
-	rm -rf build build-asan build-cap build-fuzz
+	rm -rf $(BUILD_DIR) build build-asan build-cap build-fuzz build-package
