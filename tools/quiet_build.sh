@@ -25,10 +25,11 @@ log=$dir/build.log
 
 # Everything but make's progress lines: what a failed build has to say.
 show_log() {
-  grep -Ev '^\[ *[0-9]+%\] |^Consolidate compiler generated dependencies' "$log" >&2
+  grep -Ev '^\[ *[0-9]+%\] |^Consolidate compiler generated dependencies|^g?make(\[[0-9]+\])?: (Entering|Leaving) directory|^-- ' "$log" >&2
 }
 
-what="Building ${targets[*]} in $dir"
+names=${targets[*]}
+what="Building ${names// / and } in $dir/"
 if [ -t 1 ]; then
   progress() {
     local line
@@ -55,4 +56,4 @@ if ! cmake --build "$dir" -j "$jobs" --target "${targets[@]}" 2>&1 | progress; t
   exit 2
 fi
 [ -t 1 ] && printf '\r\033[K'
-echo "$what: done"
+echo "$what: done (log: $log)"
