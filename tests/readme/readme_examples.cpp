@@ -8,7 +8,8 @@
 // command or the end of the block, are what it prints, standard output
 // and standard error together.  The commands run one after the other with
 // /bin/sh in one scratch folder per Markdown file, which starts as a copy
-// of the examples folder; each --path folder is put in front of PATH.
+// of the examples folder; each --path folder is put in front of PATH, and
+// LC_ALL is C so that sorted listings and messages do not vary.
 // Blanks at the end of a line are not compared.  Failures name the file as
 // NAME (default: the file name as given) and the line.
 //
@@ -110,7 +111,8 @@ RunResult run_shell(const std::string& command, const fs::path& dir, const std::
     setpgid(0, 0);
     const int null_in = open("/dev/null", O_RDONLY);
     if (null_in < 0 || dup2(null_in, 0) < 0 || dup2(fds[1], 1) < 0 || dup2(fds[1], 2) < 0 ||
-        chdir(dir.c_str()) != 0 || setenv("PATH", path_env.c_str(), 1) != 0) {
+        chdir(dir.c_str()) != 0 || setenv("PATH", path_env.c_str(), 1) != 0 ||
+        setenv("LC_ALL", "C", 1) != 0) {
       _exit(127);
     }
     close(fds[0]);
