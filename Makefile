@@ -55,4 +55,4 @@ bench: build
 	bash bench/run.sh
 
 clean:
-	rm -rf $(BUILD_DIR) build build-asan build-cap build-fuzz build-package
+	rm -rf $(BUILD_DIR) build build-asan build-cap build-fuzz build-package build-nogtest

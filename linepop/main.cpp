@@ -1,4 +1,9 @@
+#include "cmdline/dialogue_arguments.hpp"
+#include "linepop/help_text.hpp"
 #include "linepop/linepop_main.hpp"
 #include "recio/record_io.hpp"
 
-int main() { return recio::run_program("linepop", linepop::linepop_main); }
+int main(int argc, char** argv) {
+  if (argc > 1) return cmdline::answer_arguments(argc, argv, "linepop", linepop::help_text);
+  return recio::run_program("linepop", linepop::linepop_main);
+}
