@@ -8,7 +8,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "rotational lines of molecules: ladders, LTE populations, line models")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Terminal programs for radio astronomers: rotlad computes the rotational\n ladder of a diatomic molecule, linepop the LTE populations and line\n report of a transition data file, molconv converts LAMDA files and\n ltemodel models optical depths and brightness over temperature grids.")
+    "Terminal programs for radio astronomers: rotlad computes the rotational ladder of a diatomic molecule, linepop the LTE populations and line report of a transition data file, molconv converts LAMDA files and ltemodel models optical depths and brightness over temperature grids.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "rotlines developers <rotlines@localhost>")
