@@ -23,17 +23,22 @@ constexpr int terminal_out = recio::stdout_unit;
 
 void ask_data_file() {
   recio::write_list(terminal_out, {" Molecular transition data file ? "});
-  recio::read_text(terminal_in, datafile);
+  recio::read_name(terminal_in, datafile);
 }
 
 void ask_temperature() {
   recio::write_list(terminal_out, {" Excitation temperature ?"});
   recio::read_list(terminal_in, {&tx});
+  // No population is defined at 0 K; any other value, negative ones
+  // included (inverted populations), is used as it stands.
+  if (tx == 0.0)
+    recio::refuse(recio::failure_status, "standard input:%ld: the excitation temperature must not be 0",
+                  recio::record_number(terminal_in));
 }
 
 void ask_report_file() {
   recio::write_list(terminal_out, {" Output file ? "});
-  recio::read_text(terminal_in, report);
+  recio::read_name(terminal_in, report);
 }
 
 // Data file name, temperature, an empty record, partition function.

@@ -5,6 +5,10 @@
 // degeneracy), a header, then transition records (upper level, lower
 // level, A coefficient) up to the end of the file.
 
+#include <cstdio>
+#include <string>
+#include <string_view>
+
 #include "linepop/tables.hpp"
 #include "physics/constants.hpp"
 #include "recio/record_io.hpp"
@@ -18,10 +22,11 @@ constexpr int stdout_unit = recio::stdout_unit;
 // Moves past one record without looking at it.
 void skip_record() { recio::read_list(data_unit); }
 
-// The file is not loaded: the run stops, with the data file closed.
+// The file is not loaded: the run stops, with the data file closed, and
+// its status says that the file was refused.
 [[noreturn]] void stop_loading() {
   recio::close_unit(data_unit);
-  recio::stop_run();
+  recio::stop_run(recio::refused_status);
 }
 
 [[noreturn]] void reject_too_many_levels(int nlev) {
@@ -40,6 +45,18 @@ void skip_record() { recio::read_list(data_unit); }
   stop_loading();
 }
 
+// The data file's name as messages show it: without its trailing blanks.
+std::string_view file_name;
+
+// A value that no molecule has, in the record just read: one line naming
+// the file and the record, and the run stops as for any refused file.
+[[noreturn]] void refuse_value(const char* format, double value) {
+  char what[160];
+  std::snprintf(what, sizeof what, format, value);
+  recio::refuse(recio::refused_status, "%.*s:%ld: %s", static_cast<int>(file_name.size()),
+                file_name.data(), recio::record_number(data_unit), what);
+}
+
 void warn_too_many_transitions() {
   recio::write_list(stdout_unit, {" Warning: may have too many transitions in file"});
   recio::write_list(stdout_unit, {" Maximum number is ", MAXTRANS});
@@ -54,6 +71,13 @@ double frequency_mhz(double delta_e) {
   return static_cast<float>(t);
 }
 
+void read_level_count() {
+  skip_record();
+  recio::read_list(data_unit, {&spectrum.nlev});
+  if (spectrum.nlev > MAXLEV) reject_too_many_levels(spectrum.nlev);
+  if (spectrum.nlev < 1) refuse_value("the number of levels must be at least 1, not %.0f", spectrum.nlev);
+}
+
 void read_levels() {
   Spectrum& s = spectrum;
   skip_record();
@@ -64,6 +88,11 @@ void read_levels() {
     recio::read_text(data_unit, record);
     int number = 0;  // levels are numbered by position; this is not used
     recio::read_list_internal(record.view(), {&number, &s.energy(i), &s.degen(i)});
+    if (!(s.degen(i) > 0.0)) {
+      const std::string format =
+          "the degeneracy of level " + std::to_string(i) + " must be above 0, not %g";
+      refuse_value(format.c_str(), s.degen(i));
+    }
   }
 }
 
@@ -81,6 +110,7 @@ void read_transitions() {
       reject_transition(" Bad energy level number:", record);
     if (s.energy(l) >= s.energy(u))
       reject_transition(" Cannot have spontaneous upwards transitions", record);
+    if (a < 0.0f) refuse_value("the A coefficient must be 0 or more, not %g", a);
 
     const int j = ++s.ntrans;
     s.aeinst(j) = a;
@@ -100,10 +130,9 @@ void read_transitions() {
 }  // namespace
 
 void getspec(const recio::Text<80>& name) {
+  file_name = name.trimmed();
   recio::open_unit(data_unit, name.view(), recio::Status::old);
-  skip_record();
-  recio::read_list(data_unit, {&spectrum.nlev});
-  if (spectrum.nlev > MAXLEV) reject_too_many_levels(spectrum.nlev);
+  read_level_count();
   read_levels();
   skip_record();
   read_transitions();

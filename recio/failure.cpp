@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "recio/record_io.hpp"
 #include "recio/unit_table.hpp"
@@ -17,6 +19,22 @@ namespace {
 char program[64] = "recio";
 EndHandler end_handler = nullptr;
 bool exiting = false;
+
+// Writes "<program>: <message>" as one line on standard error.
+void write_message(const char* format, std::va_list args) {
+  char msg[4096];
+  std::vsnprintf(msg, sizeof msg, format, args);
+  const std::string line = std::string(program) + ": " + msg + "\n";
+  const char* p = line.data();
+  std::size_t n = line.size();
+  while (n > 0) {
+    const ssize_t w = ::write(2, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
 
 }  // namespace
 
@@ -38,20 +56,30 @@ void end_run(int status) {
   std::exit(status);
 }
 
+void fail_with(int status, const char* format, std::va_list args) {
+  discard_all_units();  // standard output first, so that the line comes after it
+  write_message(format, args);
+  end_run(status);
+}
+
 void fail(const char* format, ...) {
-  char msg[1024];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(msg, sizeof msg, format, args);
+  fail_with(failure_status, format, args);
+}
+
+void refuse(int status, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  fail_with(status, format, args);
+}
+
+void warn(const char* format, ...) {
+  flush_standard_output();
+  va_list args;
+  va_start(args, format);
+  write_message(format, args);
   va_end(args);
-  discard_all_units();
-  char line[1200];
-  const int n = std::snprintf(line, sizeof line, "%s: %s\n", program, msg);
-  if (n > 0) {
-    ssize_t ignored = ::write(2, line, std::strlen(line));
-    (void)ignored;
-  }
-  end_run(failure_status);
 }
 
 const char* quoted(std::string_view s) noexcept {
@@ -77,6 +105,23 @@ const char* quoted(std::string_view s) noexcept {
   out[n++] = '"';
   out[n] = '\0';
   return out;
+}
+
+const char* quoted_name(std::string_view s) {
+  static std::string out;
+  out.assign(1, '"');
+  char hex[5];
+  for (const char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7f) {
+      out.push_back(ch);
+    } else {
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out.append(hex);
+    }
+  }
+  out.push_back('"');
+  return out.c_str();
 }
 
 }  // namespace recio

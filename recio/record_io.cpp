@@ -80,6 +80,35 @@ void check_read_items(std::initializer_list<ListItem> items) {
   fail("%s: unexpected end of file after record %ld", u.name.c_str(), u.records);
 }
 
+// Reads the next record into `var` (see read_text).  `length` receives
+// the record's length without its trailing blanks.
+bool read_record(int unit, std::span<char> var, AtEnd at_end, std::size_t& length) {
+  Unit& u = reading_unit(unit);
+  if (!begin_record(u)) {
+    if (at_end == AtEnd::report) return false;
+    unexpected_end(u);
+  }
+  std::size_t filled = 0;
+  std::size_t seen = 0;
+  length = 0;
+  bool ended = false;
+  while (!ended) {
+    const std::string_view piece = next_piece(u, ended);
+    const std::size_t n = std::min(piece.size(), var.size() - filled);
+    if (n > 0) std::memcpy(var.data() + filled, piece.data(), n);
+    filled += n;
+    const std::size_t last = piece.find_last_not_of(' ');
+    if (last != std::string_view::npos) length = seen + last + 1;
+    seen += piece.size();
+  }
+  std::memset(var.data() + filled, ' ', var.size() - filled);
+  last_text.data = var.data();
+  last_text.text.assign(var.data(), var.size());
+  last_text.name = u.name;
+  last_text.record = u.records;
+  return true;
+}
+
 }  // namespace
 
 void open_unit(int unit, std::string_view name, Status status) {
@@ -93,26 +122,21 @@ void open_unit(int unit, std::string_view name, Status status) {
 void close_unit(int unit) { close_unit_now(unit); }
 
 bool read_text(int unit, std::span<char> var, AtEnd at_end) {
-  Unit& u = reading_unit(unit);
-  if (!begin_record(u)) {
-    if (at_end == AtEnd::report) return false;
-    unexpected_end(u);
-  }
-  std::size_t filled = 0;
-  bool ended = false;
-  while (!ended) {
-    const std::string_view piece = next_piece(u, ended);
-    const std::size_t n = std::min(piece.size(), var.size() - filled);
-    if (n > 0) std::memcpy(var.data() + filled, piece.data(), n);
-    filled += n;
-  }
-  std::memset(var.data() + filled, ' ', var.size() - filled);
-  last_text.data = var.data();
-  last_text.text.assign(var.data(), var.size());
-  last_text.name = u.name;
-  last_text.record = u.records;
-  return true;
+  std::size_t length = 0;
+  return read_record(unit, var, at_end, length);
 }
+
+void read_name(int unit, std::span<char> var) {
+  std::size_t length = 0;
+  read_record(unit, var, AtEnd::fail, length);
+  if (length > var.size()) {
+    const Unit& u = reading_unit(unit);
+    fail("%s:%ld: a file name may have at most %zu characters; this one has %zu", u.name.c_str(),
+         u.records, var.size(), length);
+  }
+}
+
+long record_number(int unit) { return unit_numbered(unit).records; }
 
 void write_text(int unit, std::string_view var) { put_record(writing_unit(unit), var); }
 
@@ -191,9 +215,9 @@ void write_formatted(int unit, std::string_view format, std::initializer_list<Li
   put_record(u, record);
 }
 
-void stop_run() {
+void stop_run(int status) {
   close_all_units();
-  end_run(0);
+  end_run(status);
 }
 
 }  // namespace recio

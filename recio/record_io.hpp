@@ -26,7 +26,11 @@ inline constexpr int stdin_unit = 5;
 inline constexpr int stdout_unit = 6;
 inline constexpr int max_unit = 99;  // units are 0 .. max_unit
 
-// Exit status of a run ended by a failure of this layer.
+// Exit statuses: a run that ends normally gives 0; one whose input was
+// refused for what it holds gives refused_status (the program says why);
+// one ended by a failure gives failure_status; an interrupt gives 128 plus
+// the signal's number.
+inline constexpr int refused_status = 1;
 inline constexpr int failure_status = 2;
 
 enum class Status {
@@ -58,6 +62,19 @@ bool read_text(int unit, Text<N>& var, AtEnd at_end = AtEnd::fail) {
   return read_text(unit, var.chars(), at_end);
 }
 
+// Reads the next record into `var` as read_text does, for a file name: a
+// record that holds more than var.size() characters before its trailing
+// blanks ends the run (a name cut short would name another file).
+void read_name(int unit, std::span<char> var);
+template <std::size_t N>
+void read_name(int unit, Text<N>& var) {
+  read_name(unit, var.chars());
+}
+
+// The number of the unit's current record: the last one begun (1 for the
+// first record of a file).
+long record_number(int unit);
+
 // Writes `var` as one record, exactly as it stands.
 void write_text(int unit, std::string_view var);
 template <std::size_t N>
@@ -85,8 +102,18 @@ void write_list(int unit, std::initializer_list<ListItem> items = {});
 void write_formatted(int unit, std::string_view format,
                      std::initializer_list<ListItem> items = {});
 
-// Flushes and closes every unit and ends the run with exit status 0.
-[[noreturn]] void stop_run();
+// Flushes and closes every unit and ends the run with `status`: 0 when
+// the work is done, refused_status after the program's own messages about
+// input it refuses.
+[[noreturn]] void stop_run(int status = 0);
+
+// The program's own messages on standard error, "<program>: <message>" as
+// one line, printf-style, written after everything that standard output
+// has been given so far.  warn lets the run go on; refuse ends it with
+// `status` as a failure does: output files not yet complete are removed.
+void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void refuse(int status, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 // The entry point of a program: installs the signal handling, connects
 // units 5 and 6, runs `main_program` and stops.  Returns the exit status

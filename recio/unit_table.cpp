@@ -42,7 +42,7 @@ Unit& unit_in_range(int n) {
 }
 
 const char* label(const Unit& u) noexcept {
-  return u.owns_fd ? quoted(u.name) : u.name.c_str();
+  return u.owns_fd ? quoted_name(u.name) : u.name.c_str();
 }
 
 void release(Unit& u) noexcept {
@@ -92,6 +92,8 @@ void refill(Unit& u) {
 
 }  // namespace
 
+Unit& unit_numbered(int n) { return unit_in_range(n); }
+
 Unit& reading_unit(int n) {
   Unit& u = unit_in_range(n);
   if (u.mode != Unit::Mode::reading) fail("unit %d is not open for reading", n);
@@ -110,15 +112,15 @@ Unit& writing_unit(int n) {
 void open_reading(int n, const std::string& name) {
   Unit& u = unit_in_range(n);
   if (u.mode != Unit::Mode::closed) fail("unit %d is already open", n);
-  if (name.find('\0') != std::string::npos) fail("cannot open %s: the name holds a NUL byte", quoted(name));
+  if (name.find('\0') != std::string::npos) fail("cannot open %s: the name holds a NUL byte", quoted_name(name));
   int fd;
   do fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) fail("cannot open %s: %s", quoted(name), std::strerror(errno));
+  if (fd < 0) fail("cannot open %s: %s", quoted_name(name), std::strerror(errno));
   struct stat st {};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    fail("cannot open %s: %s", quoted(name), std::strerror(EISDIR));
+    fail("cannot open %s: %s", quoted_name(name), std::strerror(EISDIR));
   }
   u.mode = Unit::Mode::reading;
   u.fd = fd;
@@ -130,14 +132,14 @@ void open_reading(int n, const std::string& name) {
 void open_writing(int n, const std::string& name) {
   Unit& u = unit_in_range(n);
   if (u.mode != Unit::Mode::closed) fail("unit %d is already open", n);
-  if (name.find('\0') != std::string::npos) fail("cannot open %s: the name holds a NUL byte", quoted(name));
+  if (name.find('\0') != std::string::npos) fail("cannot open %s: the name holds a NUL byte", quoted_name(name));
   int fd;
   {
     InterruptGuard hold;
     fd = open_output(name, u.file);
     if (fd >= 0 && !u.file.temp_path.empty()) track_temp_file(n, u.file.temp_path.c_str());
   }
-  if (fd < 0) fail("cannot create %s: %s", quoted(name), std::strerror(errno));
+  if (fd < 0) fail("cannot create %s: %s", quoted_name(name), std::strerror(errno));
   u.mode = Unit::Mode::writing;
   u.fd = fd;
   u.owns_fd = true;
@@ -155,7 +157,7 @@ void close_unit_now(int n) {
       if (::close(fd) != 0 && errno != EINTR)
         fail("cannot write %s: %s", label(u), std::strerror(errno));
       if (!commit_output(u.file))
-        fail("cannot replace %s: %s", quoted(u.name), std::strerror(errno));
+        fail("cannot replace %s: %s", quoted_name(u.name), std::strerror(errno));
       untrack_temp_file(n);
     }
   }
@@ -175,9 +177,8 @@ void close_all_units() {
   }
 }
 
-void discard_all_units() noexcept {
-  auto& units = table();
-  Unit& out = units[stdout_unit];
+void flush_standard_output() noexcept {
+  Unit& out = table()[stdout_unit];
   if (out.mode == Unit::Mode::writing && !out.out.empty()) {
     const char* p = out.out.data();
     std::size_t n = out.out.size();
@@ -190,6 +191,11 @@ void discard_all_units() noexcept {
     }
     out.out.clear();
   }
+}
+
+void discard_all_units() noexcept {
+  auto& units = table();
+  flush_standard_output();
   for (int n = 0; n <= max_unit; ++n) {
     Unit& u = units[static_cast<std::size_t>(n)];
     if (u.mode == Unit::Mode::closed || !u.owns_fd) continue;

@@ -33,6 +33,9 @@ struct Unit {
 inline constexpr std::size_t read_buffer_size = 64 * 1024;
 inline constexpr std::size_t write_buffer_size = 64 * 1024;
 
+// The unit numbered `n`, open or not.  A number out of range ends the run.
+Unit& unit_numbered(int n);
+
 // The unit numbered `n`, which must be open for the given use.  A unit
 // number out of range or a unit not open for that use ends the run.
 Unit& reading_unit(int n);
@@ -48,6 +51,10 @@ void close_unit_now(int n);
 // Flushes and closes every unit open on a file, and flushes standard
 // output, which stays connected to the process.
 void close_all_units();
+
+// Hands standard output's pending records to the system, as far as it
+// goes; errors are left for the next write to meet.
+void flush_standard_output() noexcept;
 
 // Releases every unit open on a file without completing its output:
 // temporary files are removed.  Standard output is flushed first, as far

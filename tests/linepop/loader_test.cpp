@@ -62,12 +62,12 @@ TEST_F(Loader, ClearsEveryACoefficientAboveTheTransitionsLoaded) {
   for (int j = 1; j <= MAXTRANS; ++j) ASSERT_EQ(spectrum.aeinst(j), 0.0) << j;
 }
 
-TEST_F(Loader, RejectedFileStopsTheRunWithStatusZero) {
+TEST_F(Loader, RejectedFileStopsTheRunWithStatusOne) {
   try {
     load("upward.dat");
     FAIL() << "the run went on";
   } catch (const RunEnded& e) {
-    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.status, recio::refused_status);
   }
 }
 

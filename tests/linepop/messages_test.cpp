@@ -44,7 +44,8 @@ void PrintTo(const Rejection& r, std::ostream* os) { *os << r.file; }
 class Rejected : public ::testing::TestWithParam<Rejection> {};
 
 // Each rejected file prints its messages after all three prompts, stops
-// with status 0, and leaves an existing report as it was.
+// with status 1 (the content was refused), and leaves an existing report
+// as it was.
 TEST_P(Rejected, PrintsItsMessagesAndLeavesTheReportAlone) {
   TempDir dir;
   write_file(dir / "data.dat", fixture(GetParam().file));
@@ -52,7 +53,7 @@ TEST_P(Rejected, PrintsItsMessagesAndLeavesTheReportAlone) {
   const auto run = run_linepop(dir, "data.dat", "20", "out.txt");
   EXPECT_EQ(run.out, prompts + GetParam().messages);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, recio::refused_status);
   EXPECT_EQ(read_file(dir / "out.txt"), old_report);
   // Nothing else was created beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
@@ -64,14 +65,54 @@ INSTANTIATE_TEST_SUITE_P(
         Rejection{"level_zero.dat", bad_level + padded_120(" 2   0   7.2031E-08 115.27120")},
         // The good transition before it is loaded first.
         Rejection{"level_above.dat", bad_level + padded_120(" 3   1   7.2031E-08 115.27120")},
-        // With no levels every transition names a missing level.
-        Rejection{"no_levels_with_transition.dat", bad_level + padded_120(" 1   1   1.0E-06")},
         Rejection{"equal_energies.dat", upward + padded_120(" 3   2   1.0E-06")},
         Rejection{"upward.dat", upward + padded_120(" 1   2   1.0E-06")}),
     [](const auto& info) {
       std::string name = info.param.file;
       return name.substr(0, name.find('.'));
     });
+
+// Values no molecule has: refused with one line on standard error naming
+// the file and the line, status 1, and no report.  A zero A coefficient
+// (a forbidden line) is allowed.
+TEST(RefusedContent, OneLineNamingTheFileAndTheLine) {
+  const std::string rotor = fixture("rotor.dat");
+  auto with = [&rotor](const std::string& from, const std::string& to) {
+    std::string s = rotor;
+    const std::size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return s.replace(at, from.size(), to);
+  };
+  struct Case {
+    const char* what;
+    std::string data;
+    std::string err;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"no levels", fixture("no_levels_with_transition.dat"),
+       "linepop: data.dat:2: the number of levels must be at least 1, not 0\n"},
+      {"a negative level count", fixture("negative_level_count.dat"),
+       "linepop: data.dat:2: the number of levels must be at least 1, not -2\n"},
+      {"a degeneracy of 0", with(" 3  16.59651  5", " 3  16.59651  0"),
+       "linepop: data.dat:11: the degeneracy of level 3 must be above 0, not 0\n"},
+      {"a negative degeneracy", with(" 1   0.00     1", " 1   0.00     -1.5"),
+       "linepop: data.dat:9: the degeneracy of level 1 must be above 0, not -1.5\n"},
+      {"a negative A coefficient", with(" 3   2   6.9105E-07", " 3   2   -6.9105E-07"),
+       "linepop: data.dat:15: the A coefficient must be 0 or more, not -6.9105e-07\n"},
+      {"a zero A coefficient", with(" 3   2   6.9105E-07", " 3   2   0.0"), ""},
+      {"a small positive degeneracy", with(" 1   0.00     1", " 1   0.00     0.5"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir / "data.dat", c.data);
+    const auto run = run_linepop(dir, "data.dat", "20", "out.txt");
+    EXPECT_EQ(run.out, prompts);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.err.empty() ? 0 : recio::refused_status);
+    EXPECT_EQ(std::filesystem::exists(dir / "out.txt"), c.err.empty());
+  }
+}
 
 // A data file of `nlev` levels 1 K apart and `ntrans` transitions, taken
 // from all pairs of levels in turn, then the `tail` records.
@@ -136,7 +177,7 @@ TEST(Capacity, OneLevelTooManyIsRejectedBeforeAnyLabelIsRead) {
                          "  Too many energy levels in molecular transitions file\n"
                          "  Number of levels =  " + std::to_string(MAXLEV + 1) + "\n"
                          "  You may need to recompile with larger MAXLEV\n");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, recio::refused_status);
   EXPECT_EQ(read_file(dir / "out.txt"), old_report);
 }
 

@@ -60,13 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         // divisor 1/0 and no rows.
         ReportRun{"two_levels.dat", "two_levels.dat", "5", "two_levels_5.report"},
         // A zero A coefficient, a first level above zero, fields too
-        // narrow for their values, a comma-separated record.
-        ReportRun{"mixed.dat", "mixed.dat", "10", "mixed_10.report"},
-        // Zero temperature: undefined populations, rmax stays 0.
-        ReportRun{"mixed.dat", "mixed.dat", "0", "mixed_0.report"},
-        // A level count below zero reads no levels.
-        ReportRun{"negative_level_count.dat", "negative_level_count.dat", "20",
-            "negative_level_count_20.report"}),
+        // narrow for their values, a comma-separated record.  (A zero
+        // temperature and a level count below one are refused: see
+        // answers_test.cpp and messages_test.cpp.)
+        ReportRun{"mixed.dat", "mixed.dat", "10", "mixed_10.report"}),
     [](const auto& info) {
       std::string name = info.param.expected;
       return name.substr(0, name.find('.')) + "_" + std::to_string(info.index);

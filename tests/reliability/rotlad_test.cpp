@@ -183,9 +183,11 @@ TEST(RotladHostileInput, AcceptedOrRejectedAsTheRulesSay) {
        replaced(constants, "c1, MHz\n", junk_record + "\n")},
       {"ends in the middle of its last record, after the last value",
        replaced(constants, "1.0E-5       c5, MHz\n", "1.0E-5")},
-      {"an answer of 80 characters and then 32 MiB", constants,
-       "mol.const\nout.dat" + std::string(73, ' ') + junk_record + "\n"},
       // Rejected.
+      {"an answer of 80 characters and then 32 MiB: a name cut short is not used", constants,
+       "mol.const\nout.dat" + std::string(73, ' ') + junk_record + "\n",
+       "rotlad: standard input:2: a file name may have at most 80 characters; this one has " +
+           std::to_string(80 + junk_record.find_last_not_of(' ') + 1) + "\n"},
       {"a UTF-8 byte order mark before the first value", "\xef\xbb\xbf" + constants, answers,
        "rotlad: mol.const:1: cannot read \"\\xEF\\xBB\\xBF3\" as an integer\n"},
       {"a NUL byte inside a value",

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,25 +72,69 @@ void expect_layout(const std::vector<std::string>& l, int count, int n) {
 }
 
 // The highest J asked for against what is written.  Above MAXJ it is
-// reduced without a word; below 0 it is kept, so the count is njmax + 1.
+// reduced to MAXJ with one warning naming the value used and the build
+// option that raises it; below 0 the constants file is refused (status 1)
+// and no file is written.
 TEST(RotladProgram, LevelCountFollowsNjmax) {
+  const std::string reduced = cat("rotlad: mol.const:1: warning: njmax reduced to ", MAXJ,
+                                  ", the highest J this build computes (the build option "
+                                  "ROTLAD_MAXJ raises it)\n");
   struct Case {
     long long njmax;
-    int n;
+    int n;            // highest J written; -1: nothing written
+    std::string err;
   };
-  const Case cases[] = {{MAXJ + 5, MAXJ}, {MAXJ, MAXJ}, {INT_MAX, MAXJ}, {1, 1},
-                        {0, 0},           {-1, -1},     {-7, -7}};
+  const Case cases[] = {
+      {MAXJ + 5, MAXJ, reduced},
+      {MAXJ, MAXJ, ""},
+      {INT_MAX, MAXJ, reduced},
+      {1, 1, ""},
+      {0, 0, ""},
+      {-1, -1, "rotlad: mol.const:1: the highest J (njmax) must be 0 or more, not -1\n"},
+      {-7, -1, "rotlad: mol.const:1: the highest J (njmax) must be 0 or more, not -7\n"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(cat("njmax ", c.njmax));
     TempDir dir;
     write_file(dir / "mol.const", co_constants(cat(c.njmax, "   highest J")));
     const auto res = run_rotlad(dir.path());
-    ASSERT_EQ(res.status, 0) << res.err;
     EXPECT_EQ(res.out, prompts);
-    EXPECT_EQ(res.err, "");
+    EXPECT_EQ(res.err, c.err);
+    if (c.n < 0) {
+      EXPECT_EQ(res.status, 1);
+      EXPECT_FALSE(std::filesystem::exists(dir / "out.dat"));
+      continue;
+    }
+    ASSERT_EQ(res.status, 0) << res.err;
     const std::string text = read_file(dir / "out.dat");
     EXPECT_TRUE(text.ends_with("\n"));
     expect_layout(lines_of(text), c.n + 1, c.n);
+  }
+}
+
+// A file name is at most 80 characters (trailing blanks aside): a longer
+// answer is refused (status 2), not cut to another name.
+TEST(RotladProgram, NamesLongerThanEightyCharactersAreRefused) {
+  const std::string long_name = "./" + std::string(79, 'n');  // 81 characters
+  struct Case {
+    const char* what;
+    std::string answers, out, err;
+  };
+  const Case cases[] = {
+      {"constants file", long_name + "\nout.dat\n", prompts.substr(0, prompts.find("  Output")),
+       "rotlad: standard input:1: a file name may have at most 80 characters; this one has 81\n"},
+      {"output file", "mol.const\n" + long_name + "\n", prompts,
+       "rotlad: standard input:2: a file name may have at most 80 characters; this one has 81\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir / "mol.const", co_constants("2"));
+    const auto res = run_rotlad(dir.path(), c.answers);
+    EXPECT_EQ(res.out, c.out);
+    EXPECT_EQ(res.err, c.err);
+    EXPECT_EQ(res.status, 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   }
 }
 

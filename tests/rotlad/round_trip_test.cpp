@@ -32,8 +32,9 @@ TEST(RotladRoundTrip, LoaderKeepsEnergiesAndSingleA) {
   ASSERT_EQ(res.status, 0) << res.err;
 
   recio::set_end_handler(throw_on_end);
+  long njmax_record = 0;
   const rotlad::MolConstants mc =
-      rotlad::read_constants(1, (dir / "mol.const").string());
+      rotlad::read_constants(1, (dir / "mol.const").string(), njmax_record);
   rotlad::Ladder lad;
   rotlad::compute_ladder(mc, n, lad);
   const std::string data_name = (dir / "out.dat").string();
