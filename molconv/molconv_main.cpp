@@ -1,0 +1,178 @@
+#include "molconv/molconv_main.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "config/build_config.hpp"
+#include "molconv/data_file_writer.hpp"
+#include "molconv/linepop_limits.hpp"
+#include "molconv/options.hpp"
+#include "molconv/selection.hpp"
+#include "molfile/lamda.hpp"
+#include "molfile/read_file.hpp"
+#include "recio/record_io.hpp"
+
+namespace molconv {
+
+namespace {
+
+constexpr int output_unit = 1;
+constexpr int failure_status = 2;
+
+std::vector<std::string> arguments;
+
+// One line on standard error.
+void say(const std::string& text) {
+  const std::string line = text + "\n";
+  std::size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t n = ::write(2, line.data() + done, line.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+[[noreturn]] void fail(const std::string& what) {
+  say("molconv: " + what);
+  std::exit(failure_status);
+}
+
+[[noreturn]] void usage_error(const std::string& what) {
+  say("molconv: " + what);
+  say("Try 'molconv --help' for more information.");
+  std::exit(failure_status);
+}
+
+// FILE:LINE, or FILE where no line applies.
+std::string location(const std::string& file, int line) {
+  return line > 0 ? file + ":" + std::to_string(line) : file;
+}
+
+std::string kelvin_text(double k) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f K", k);
+  return buf;
+}
+
+// The whole of standard input.
+bool read_standard_input(std::string& text, molfile::ReadError& err) {
+  text.clear();
+  char buf[1 << 16];
+  while (true) {
+    const ssize_t n = ::read(0, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      err.what = std::string("cannot read: ") + std::strerror(errno);
+      return false;
+    }
+    if (n == 0) return true;
+    if (text.size() > molfile::max_file_bytes) {
+      err.what = "larger than " + std::to_string(molfile::max_file_bytes >> 20) + " MiB; not read";
+      return false;
+    }
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+double highest_energy(const molfile::Molecule& mol) {
+  double e = mol.levels.front().energy_k;
+  for (const molfile::Level& level : mol.levels) e = std::max(e, level.energy_k);
+  return e;
+}
+
+// Whether the two names are one file.
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa {};
+  struct stat sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+void print_help() {
+  const std::string text = help_text();
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    recio::write_text(recio::stdout_unit, std::string_view(text).substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+void convert(const Options& o) {
+  const bool from_stdin = o.input == "-";
+  const std::string source = from_stdin ? "standard input" : o.input;
+
+  std::string text;
+  molfile::ReadError err;
+  const bool read = from_stdin ? read_standard_input(text, err) : molfile::read_file(o.input, text, err);
+  if (!read) fail(source + ": " + err.what);
+  molfile::Molecule mol;
+  if (!molfile::read_lamda(text, mol, err)) fail(location(source, err.line) + ": " + err.what);
+
+  if (!from_stdin && o.output != "-" && same_file(o.input, o.output))
+    fail(o.output + ": is the input file; it is not replaced");
+
+  const Selection sel = select_levels(mol, o.max_levels, o.max_energy);
+  const int nlev = static_cast<int>(sel.kept.levels.size());
+  if (nlev == 0) fail(source + ": no level lies at or below " + kelvin_text(*o.max_energy));
+  const int capacity = linepop_max_levels();
+  if (nlev > capacity)
+    fail(source + ": " + std::to_string(nlev) + " levels, more than linepop takes (" +
+         std::to_string(capacity) + "); keep the lowest with --max-levels " +
+         std::to_string(capacity) + " or --max-energy K, or rebuild with -DLINEPOP_MAXLEV=" +
+         std::to_string(nlev));
+  int line = 0;
+  if (const auto why = unreadable_by_linepop(sel.kept, line)) fail(location(source, line) + ": " + *why);
+
+  if (o.output == "-") {
+    write_data_file(recio::stdout_unit, sel, source);
+  } else {
+    recio::open_unit(output_unit, o.output, recio::Status::unknown);
+    write_data_file(output_unit, sel, source);
+    recio::close_unit(output_unit);
+  }
+
+  if (sel.dropped_levels > 0) {
+    const int total_lines = static_cast<int>(sel.kept.lines.size()) + sel.dropped_lines;
+    say("molconv: " + source + ": kept the lowest " + std::to_string(nlev) + " of " +
+        std::to_string(nlev + sel.dropped_levels) + " levels (up to " +
+        kelvin_text(highest_energy(sel.kept)) + "); " +
+        std::to_string(sel.dropped_lines) + " of " + std::to_string(total_lines) +
+        " transitions dropped");
+  }
+}
+
+void main_program() {
+  const ParsedArgs p = parse_args(arguments);
+  switch (p.action) {
+    case ParsedArgs::Action::help:
+      print_help();
+      return;
+    case ParsedArgs::Action::version:
+      recio::write_text(recio::stdout_unit, "molconv (rotlines) " ROTLINES_VERSION);
+      return;
+    case ParsedArgs::Action::usage_error:
+      usage_error(p.error);
+    case ParsedArgs::Action::convert:
+      convert(p.options);
+      return;
+  }
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return recio::run_program("molconv", main_program);
+}
+
+}  // namespace molconv
