@@ -1,0 +1,230 @@
+// molconv run as a program: its command line, the file it writes, and the
+// files it refuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/build_config.hpp"
+#include "molconv_run.hpp"
+#include "support/process.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using molconv_test::copy_fixture;
+using molconv_test::run_molconv;
+using molconv_test::try_help;
+using molconv_test::xy_data_file;
+using testsupport::read_file;
+using testsupport::TempDir;
+using testsupport::write_file;
+
+TEST(MolconvProgram, HelpAndVersion) {
+  TempDir dir;
+  const auto help = run_molconv(dir.path(), {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: molconv [OPTION]... INPUT OUTPUT\n")) << help.out;
+  EXPECT_NE(help.out.find("--max-levels N"), std::string::npos);
+  EXPECT_NE(help.out.find("--max-energy K"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+  // --help wins over operands that would be wrong.
+  EXPECT_EQ(run_molconv(dir.path(), {"a", "b", "c", "--help"}).out, help.out);
+
+  const auto version = run_molconv(dir.path(), {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "molconv (rotlines) " ROTLINES_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+}
+
+TEST(MolconvProgram, UsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, "missing operands INPUT and OUTPUT"},
+      {{"xy.lamda"}, "missing operand OUTPUT after 'xy.lamda'"},
+      {{"xy.lamda", "a.dat", "b.dat"}, "extra operand 'b.dat'"},
+      {{"--bogus", "xy.lamda", "a.dat"}, "unrecognized option '--bogus'"},
+      {{"-m", "xy.lamda", "a.dat"}, "invalid option '-m'"},
+      {{"xy.lamda", "a.dat", "--max-levels"}, "option '--max-levels' requires an argument"},
+      {{"--max-levels", "0", "xy.lamda", "a.dat"},
+       "invalid number of levels '0' (a whole number from 1 up)"},
+      {{"--max-levels=3x", "xy.lamda", "a.dat"},
+       "invalid number of levels '3x' (a whole number from 1 up)"},
+      {{"--max-levels=", "xy.lamda", "a.dat"},
+       "invalid number of levels '' (a whole number from 1 up)"},
+      {{"--max-energy", "hot", "xy.lamda", "a.dat"}, "invalid energy 'hot' (a number of kelvin)"},
+      {{"--max-energy=inf", "xy.lamda", "a.dat"}, "invalid energy 'inf' (a number of kelvin)"},
+  };
+  TempDir dir;
+  copy_fixture(dir.path());
+  for (const Case& c : cases) {
+    const auto r = run_molconv(dir.path(), c.args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.err, "molconv: " + c.message + "\n" + try_help);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(dir / "a.dat")) << c.message;
+  }
+}
+
+// The file written, to a file or to standard output, from a file or from
+// standard input; options may stand anywhere, "--" ends them.
+TEST(MolconvProgram, WritesTheTransitionDataFile) {
+  TempDir dir;
+  copy_fixture(dir.path());
+  const auto r = run_molconv(dir.path(), {"xy.lamda", "xy.dat"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read_file(dir / "xy.dat"), xy_data_file("xy.lamda"));
+
+  const auto to_stdout = run_molconv(dir.path(), {"xy.lamda", "-"});
+  EXPECT_EQ(to_stdout.status, 0);
+  EXPECT_EQ(to_stdout.out, xy_data_file("xy.lamda"));
+
+  const std::string lamda = read_file(dir / "xy.lamda");
+  const auto from_stdin = run_molconv(dir.path(), {"-", "-"}, lamda);
+  EXPECT_EQ(from_stdin.status, 0);
+  EXPECT_EQ(from_stdin.out, xy_data_file("standard input"));
+
+  // Options that keep every level change nothing; "--" lets a name start
+  // with "-".
+  write_file(dir / "-x.lamda", lamda);
+  const auto dashed =
+      run_molconv(dir.path(), {"--max-energy", "1e4", "--", "-x.lamda", "-", "--max-levels=9"});
+  EXPECT_EQ(dashed.status, 2);  // after "--", "--max-levels=9" is a third operand
+  const auto kept_all =
+      run_molconv(dir.path(), {"--max-energy", "1e4", "--", "-x.lamda", "-"});
+  EXPECT_EQ(kept_all.status, 0);
+  EXPECT_EQ(kept_all.out, xy_data_file("-x.lamda"));
+  EXPECT_EQ(kept_all.err, "");
+
+  // CR LF line ends read the same.
+  std::string crlf;
+  for (const char c : lamda) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(run_molconv(dir.path(), {"-", "-"}, crlf).out, xy_data_file("standard input"));
+}
+
+// A file that cannot be read or is refused: one line naming the file and
+// the line, status 2, and an earlier output file left as it was.
+TEST(MolconvProgram, RefusedFilesWriteNothing) {
+  const std::string lamda = read_file(std::string(MOLCONV_FIXTURES) + "/xy.lamda");
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string s = lamda;
+    const std::size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return s.replace(at, from.size(), to);
+  };
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {replaced("\n4\n!LEVEL", "\n5\n!LEVEL"),
+       "in.lamda:13: level 5 of 5 needs a number, an energy and a weight; this line holds 1 value "
+       "(does the number of levels match the level lines?)"},
+      {replaced("1.5e-04", "-1.5e-04"),
+       "in.lamda:16: the A coefficient of transition 2 is negative (-0.00015)"},
+      {replaced("    3.0    \" J=1", "    0.0    \" J=1"),
+       "in.lamda:9: the weight of level 2 is 0; it must be above 0"},
+      {replaced("    4     3     1   1.0e-09", "    4     1     3   1.0e-09"),
+       "in.lamda:18: the upper level 1 of transition 4 does not lie above its lower level 3 "
+       "(0 against 30 cm-1)"},
+      {replaced("    4     3     1   1.0e-09", "    4     3     1   1.0e-50"),
+       "in.lamda:18: the A coefficient 1e-50 is beyond the single precision in which linepop "
+       "reads it"},
+      {"", "in.lamda: the file ends before the molecule's name"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    write_file(dir / "in.lamda", c.text);
+    write_file(dir / "out.dat", "earlier\n");
+    const auto r = run_molconv(dir.path(), {"in.lamda", "out.dat"});
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.err, "molconv: " + c.message + "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read_file(dir / "out.dat"), "earlier\n");
+    const auto to_stdout = run_molconv(dir.path(), {"in.lamda", "-"});
+    EXPECT_EQ(to_stdout.status, 2);
+    EXPECT_EQ(to_stdout.out, "");
+  }
+
+  const auto missing = run_molconv(dir.path(), {"none.lamda", "out.dat"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "molconv: none.lamda: cannot open: No such file or directory\n");
+
+  // The output naming the input itself is refused; the input stays.
+  copy_fixture(dir.path());
+  fs::create_symlink("xy.lamda", dir / "link.lamda");
+  for (const std::string out : {"xy.lamda", "./xy.lamda", "link.lamda"}) {
+    const auto same = run_molconv(dir.path(), {"xy.lamda", out});
+    EXPECT_EQ(same.status, 2);
+    EXPECT_EQ(same.err, "molconv: " + out + ": is the input file; it is not replaced\n");
+  }
+  EXPECT_EQ(read_file(dir / "xy.lamda"), lamda);
+
+  const auto no_folder = run_molconv(dir.path(), {"xy.lamda", "no/such/folder.dat"});
+  EXPECT_EQ(no_folder.status, 2);
+  EXPECT_TRUE(no_folder.err.starts_with("molconv: cannot create \"no/such/folder.dat\"")) << no_folder.err;
+}
+
+// A LAMDA file of n levels J = 0 .. n-1 (energies J(J+1) cm^-1, weights
+// 2J+1) with the lines J -> J-1.
+std::string ladder_lamda(int n) {
+  std::string s = "!MOLECULE\nLadder\n!WEIGHT\n30\n!LEVELS\n" + std::to_string(n) + "\n!LEVEL\n";
+  for (int j = 0; j < n; ++j)
+    s += std::to_string(j + 1) + " " + std::to_string(j * (j + 1)) + ".0 " + std::to_string(2 * j + 1) + "\n";
+  s += "!LINES\n" + std::to_string(n - 1) + "\n!TRANS\n";
+  for (int j = 1; j < n; ++j)
+    s += std::to_string(j) + " " + std::to_string(j + 1) + " " + std::to_string(j) + " 1e-5\n";
+  return s;
+}
+
+// More levels than linepop takes: refused with the ways out; the options
+// keep the lowest levels and the transitions between them, and say what
+// was dropped.
+TEST(MolconvProgram, LevelCapacity) {
+  const int maxlev = LINEPOP_MAXLEV;
+  const std::string n = std::to_string(maxlev + 1);
+  TempDir dir;
+  write_file(dir / "big.lamda", ladder_lamda(maxlev + 1));
+  write_file(dir / "out.dat", "earlier\n");
+
+  const auto refused = run_molconv(dir.path(), {"big.lamda", "out.dat"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "molconv: big.lamda: " + n + " levels, more than linepop takes (" +
+                             std::to_string(maxlev) + "); keep the lowest with --max-levels " +
+                             std::to_string(maxlev) +
+                             " or --max-energy K, or rebuild with -DLINEPOP_MAXLEV=" + n + "\n");
+  EXPECT_EQ(read_file(dir / "out.dat"), "earlier\n");
+
+  const auto kept = run_molconv(dir.path(), {"--max-levels", std::to_string(maxlev), "big.lamda", "out.dat"});
+  EXPECT_EQ(kept.status, 0);
+  const std::string data = read_file(dir / "out.dat");
+  EXPECT_TRUE(data.find("\n " + std::to_string(maxlev) + "\n") != std::string::npos);
+  EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), 5 + 2 * maxlev + (maxlev - 1));
+  EXPECT_TRUE(kept.err.starts_with("molconv: big.lamda: kept the lowest " + std::to_string(maxlev) +
+                                   " of " + n + " levels (up to "))
+      << kept.err;
+  EXPECT_TRUE(kept.err.ends_with("); 1 of " + std::to_string(maxlev) + " transitions dropped\n"))
+      << kept.err;
+
+  // Energies J(J+1) cm^-1: 2 cm^-1 (2.88 K) keeps J = 0, 1.
+  const auto low = run_molconv(dir.path(), {"--max-energy=3", "big.lamda", "-"});
+  EXPECT_EQ(low.status, 0);
+  EXPECT_EQ(low.err, "molconv: big.lamda: kept the lowest 2 of " + n +
+                         " levels (up to 2.88 K); " + std::to_string(maxlev - 1) + " of " +
+                         std::to_string(maxlev) + " transitions dropped\n");
+  EXPECT_TRUE(low.out.ends_with("  Upper  Lower  A (s-1)  Freq (GHz) \n 2    1    1.0E-05\n")) << low.out;
+
+  const auto none = run_molconv(dir.path(), {"--max-energy", "-1", "big.lamda", "-"});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.err, "molconv: big.lamda: no level lies at or below -1.00 K\n");
+  EXPECT_EQ(none.out, "");
+}
+
+}  // namespace
