@@ -13,6 +13,7 @@
 
 #include "config/build_config.hpp"
 #include "molconv/data_file_writer.hpp"
+#include "molconv/help_text.hpp"
 #include "molconv/linepop_limits.hpp"
 #include "molconv/options.hpp"
 #include "molconv/selection.hpp"
@@ -47,9 +48,17 @@ void say(const std::string& text) {
 }
 
 [[noreturn]] void usage_error(const std::string& what) {
-  say("molconv: " + what);
-  say("Try 'molconv --help' for more information.");
+  say("molconv: " + what + ". Try 'molconv --help'.");
   std::exit(failure_status);
+}
+
+// A file name as a message shows it: control characters become '?', so
+// that the message stays one line.
+std::string shown(const std::string& name) {
+  std::string s = name;
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return s;
 }
 
 // FILE:LINE, or FILE where no line applies.
@@ -98,18 +107,18 @@ bool same_file(const std::string& a, const std::string& b) {
 }
 
 void print_help() {
-  const std::string text = help_text();
+  const std::string_view text = help_text;
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = text.find('\n', start);
-    recio::write_text(recio::stdout_unit, std::string_view(text).substr(start, end - start));
+    recio::write_text(recio::stdout_unit, text.substr(start, end - start));
     start = end + 1;
   }
 }
 
 void convert(const Options& o) {
   const bool from_stdin = o.input == "-";
-  const std::string source = from_stdin ? "standard input" : o.input;
+  const std::string source = from_stdin ? "standard input" : shown(o.input);
 
   std::string text;
   molfile::ReadError err;
@@ -119,7 +128,7 @@ void convert(const Options& o) {
   if (!molfile::read_lamda(text, mol, err)) fail(location(source, err.line) + ": " + err.what);
 
   if (!from_stdin && o.output != "-" && same_file(o.input, o.output))
-    fail(o.output + ": is the input file; it is not replaced");
+    fail(shown(o.output) + ": is the input file; it is not replaced");
 
   const Selection sel = select_levels(mol, o.max_levels, o.max_energy);
   const int nlev = static_cast<int>(sel.kept.levels.size());

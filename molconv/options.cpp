@@ -8,6 +8,15 @@ namespace molconv {
 
 namespace {
 
+// An argument as a message shows it: control characters become '?', so
+// that the message stays one line.
+std::string shown(std::string_view arg) {
+  std::string s(arg);
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return "\"" + s + "\"";
+}
+
 ParsedArgs usage_error(std::string what) {
   ParsedArgs p;
   p.action = ParsedArgs::Action::usage_error;
@@ -49,8 +58,7 @@ ParsedArgs parse_args(const std::vector<std::string>& args) {
     const std::size_t eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
     if (name != "--max-levels" && name != "--max-energy") {
-      return usage_error(arg.starts_with("--") ? "unrecognized option '" + arg + "'"
-                                               : "invalid option '" + arg + "'");
+      return usage_error("unknown option " + shown(arg));
     }
     std::string value;
     if (eq != std::string::npos) {
@@ -58,44 +66,26 @@ ParsedArgs parse_args(const std::vector<std::string>& args) {
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      return usage_error("option '" + name + "' requires an argument");
+      return usage_error("option " + name + " needs a value");
     }
     if (name == "--max-levels") {
       int n = 0;
       if (!whole_number(value, n) || n < 1)
-        return usage_error("invalid number of levels '" + value + "' (a whole number from 1 up)");
+        return usage_error("--max-levels takes a whole number from 1 up, not " + shown(value));
       parsed.options.max_levels = n;
     } else {
       double k = 0;
       if (!real_number(value, k))
-        return usage_error("invalid energy '" + value + "' (a number of kelvin)");
+        return usage_error("--max-energy takes a number of kelvin, not " + shown(value));
       parsed.options.max_energy = k;
     }
   }
-  if (operands.empty()) return usage_error("missing operands INPUT and OUTPUT");
-  if (operands.size() == 1) return usage_error("missing operand OUTPUT after '" + operands[0] + "'");
-  if (operands.size() > 2) return usage_error("extra operand '" + operands[2] + "'");
+  if (operands.empty()) return usage_error("INPUT and OUTPUT are missing");
+  if (operands.size() == 1) return usage_error("OUTPUT is missing after " + shown(operands[0]));
+  if (operands.size() > 2) return usage_error("unexpected argument " + shown(operands[2]));
   parsed.options.input = operands[0];
   parsed.options.output = operands[1];
   return parsed;
-}
-
-std::string help_text() {
-  return "Usage: molconv [OPTION]... INPUT OUTPUT\n"
-         "Convert the LAMDA molecular data file INPUT into the transition data file\n"
-         "OUTPUT that linepop reads.  With - as INPUT, read standard input; with - as\n"
-         "OUTPUT, write standard output.  Level energies are converted from cm-1 to K.\n"
-         "\n"
-         "  --max-levels N   keep only the N lowest levels, and the transitions\n"
-         "                   between them\n"
-         "  --max-energy K   keep only the levels at or below K kelvin, and the\n"
-         "                   transitions between them\n"
-         "  --help           display this help and exit\n"
-         "  --version        output version information and exit\n"
-         "\n"
-         "Exit status: 0 done, 2 a usage error, a file that cannot be read or\n"
-         "written, or a LAMDA file refused (one line on standard error names the\n"
-         "file and the line); 128+N interrupted by signal N.\n";
 }
 
 }  // namespace molconv

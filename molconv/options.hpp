@@ -17,15 +17,12 @@ struct Options {
 struct ParsedArgs {
   enum class Action { convert, help, version, usage_error } action = Action::convert;
   Options options;
-  std::string error;  // for usage_error: what is wrong, one line
+  std::string error;  // for usage_error: what is wrong (control characters shown as '?')
 };
 
 // Reads the arguments after the program name.  Options may stand before,
 // between or after the operands, as --opt VALUE or --opt=VALUE; "--" ends
 // the options; "-" is an operand.
 ParsedArgs parse_args(const std::vector<std::string>& args);
-
-// The text of --help, each line ending in a newline.
-std::string help_text();
 
 }  // namespace molconv

@@ -9,8 +9,6 @@
 
 namespace molconv_test {
 
-inline const std::string try_help = "Try 'molconv --help' for more information.\n";
-
 inline testsupport::ProcessResult run_molconv(const std::filesystem::path& dir,
                                               const std::vector<std::string>& args,
                                               const std::string& input = "") {

@@ -16,7 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using molconv_test::copy_fixture;
 using molconv_test::run_molconv;
-using molconv_test::try_help;
 using molconv_test::xy_data_file;
 using testsupport::read_file;
 using testsupport::TempDir;
@@ -26,7 +25,8 @@ TEST(MolconvProgram, HelpAndVersion) {
   TempDir dir;
   const auto help = run_molconv(dir.path(), {"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: molconv [OPTION]... INPUT OUTPUT\n")) << help.out;
+  EXPECT_TRUE(help.out.starts_with("Usage: molconv [--max-levels N] [--max-energy K] INPUT OUTPUT\n"))
+      << help.out;
   EXPECT_NE(help.out.find("--max-levels N"), std::string::npos);
   EXPECT_NE(help.out.find("--max-energy K"), std::string::npos);
   EXPECT_EQ(help.err, "");
@@ -45,27 +45,33 @@ TEST(MolconvProgram, UsageErrors) {
     std::string message;
   };
   const Case cases[] = {
-      {{}, "missing operands INPUT and OUTPUT"},
-      {{"xy.lamda"}, "missing operand OUTPUT after 'xy.lamda'"},
-      {{"xy.lamda", "a.dat", "b.dat"}, "extra operand 'b.dat'"},
-      {{"--bogus", "xy.lamda", "a.dat"}, "unrecognized option '--bogus'"},
-      {{"-m", "xy.lamda", "a.dat"}, "invalid option '-m'"},
-      {{"xy.lamda", "a.dat", "--max-levels"}, "option '--max-levels' requires an argument"},
+      {{}, "INPUT and OUTPUT are missing"},
+      {{"xy.lamda"}, "OUTPUT is missing after \"xy.lamda\""},
+      {{"xy.lamda", "a.dat", "b.dat"}, "unexpected argument \"b.dat\""},
+      {{"--bogus", "xy.lamda", "a.dat"}, "unknown option \"--bogus\""},
+      {{"-m", "xy.lamda", "a.dat"}, "unknown option \"-m\""},
+      {{"--max-levels", "xy.lamda", "a.dat"},
+       "--max-levels takes a whole number from 1 up, not \"xy.lamda\""},
+      {{"xy.lamda", "a.dat", "--max-levels"}, "option --max-levels needs a value"},
       {{"--max-levels", "0", "xy.lamda", "a.dat"},
-       "invalid number of levels '0' (a whole number from 1 up)"},
+       "--max-levels takes a whole number from 1 up, not \"0\""},
       {{"--max-levels=3x", "xy.lamda", "a.dat"},
-       "invalid number of levels '3x' (a whole number from 1 up)"},
+       "--max-levels takes a whole number from 1 up, not \"3x\""},
       {{"--max-levels=", "xy.lamda", "a.dat"},
-       "invalid number of levels '' (a whole number from 1 up)"},
-      {{"--max-energy", "hot", "xy.lamda", "a.dat"}, "invalid energy 'hot' (a number of kelvin)"},
-      {{"--max-energy=inf", "xy.lamda", "a.dat"}, "invalid energy 'inf' (a number of kelvin)"},
+       "--max-levels takes a whole number from 1 up, not \"\""},
+      {{"--max-energy", "hot", "xy.lamda", "a.dat"},
+       "--max-energy takes a number of kelvin, not \"hot\""},
+      {{"--max-energy=inf", "xy.lamda", "a.dat"},
+       "--max-energy takes a number of kelvin, not \"inf\""},
+      {{"--max-energy=1\n2", "xy.lamda", "a.dat"},
+       "--max-energy takes a number of kelvin, not \"1?2\""},
   };
   TempDir dir;
   copy_fixture(dir.path());
   for (const Case& c : cases) {
     const auto r = run_molconv(dir.path(), c.args);
     EXPECT_EQ(r.status, 2) << c.message;
-    EXPECT_EQ(r.err, "molconv: " + c.message + "\n" + try_help);
+    EXPECT_EQ(r.err, "molconv: " + c.message + ". Try 'molconv --help'.\n");
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(fs::exists(dir / "a.dat")) << c.message;
   }
