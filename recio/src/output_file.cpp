@@ -37,23 +37,42 @@ bool in_proc(const std::string& folder) {
   return std::strcmp(real, "/proc") == 0 || std::strncmp(real, "/proc/", 6) == 0;
 }
 
+// Whether this user may follow the symbolic link `link` (whose own status
+// is `st`).  In a folder that everyone may write but where only an entry's
+// owner may remove it (sticky and world-writable, as /tmp), a link is
+// followed only when it belongs to the user or to the folder's owner, as
+// the kernel's protected-symlinks rule has it: anyone else's link there
+// may have been planted to redirect the output.
+bool may_follow(const std::string& link, const struct stat& st) {
+  struct stat folder {};
+  if (stat(folder_of(link).c_str(), &folder) != 0) return false;
+  constexpr mode_t shared = S_ISVTX | S_IWOTH;
+  if ((folder.st_mode & shared) != shared) return true;
+  return st.st_uid == geteuid() || st.st_uid == folder.st_uid;
+}
+
+enum class Resolved { path, as_given, refused };
+
 // Follows symbolic links to the path they finally name, which need not
-// exist.  Returns false when a link lies in /proc: such a name is opened
-// as it stands.
-bool resolve_links(std::string& path) {
+// exist.  A link in /proc names an open descriptor: the name is then
+// opened as given.  A link that may not be followed is refused.
+Resolved resolve_links(std::string& path) {
   for (int depth = 0; depth < 40; ++depth) {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    if (in_proc(folder_of(path))) return false;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return Resolved::path;
+    if (!may_follow(path, st)) return Resolved::refused;
+    if (in_proc(folder_of(path))) return Resolved::as_given;
     char target[PATH_MAX];
     const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
-    if (n <= 0) return true;
+    if (n <= 0) return Resolved::path;
     std::string next(target, static_cast<std::size_t>(n));
     if (next.front() != '/') next = folder_of(path) + "/" + next;
     path = next;
   }
-  return true;
+  return Resolved::path;
 }
+
+void (*commit_observer)(CommitPoint) = nullptr;
 
 mode_t new_file_mode() {
   const mode_t mask = umask(0);
@@ -81,7 +100,11 @@ int open_output(const std::string& name, OutputFile& out) {
     return -1;
   }
   std::string path = name;
-  if (!resolve_links(path)) return open_direct(name);
+  switch (resolve_links(path)) {
+    case Resolved::path: break;
+    case Resolved::as_given: return open_direct(name);
+    case Resolved::refused: errno = EACCES; return -1;
+  }
 
   struct stat st {};
   mode_t mode;
@@ -93,7 +116,9 @@ int open_output(const std::string& name, OutputFile& out) {
     if (!S_ISREG(st.st_mode)) return open_direct(path);
     // Replacing must not get round a file that may not be written.
     if (access(path.c_str(), W_OK) != 0) return -1;
-    mode = st.st_mode & 07777;
+    // The permissions are kept; the set-user-ID, set-group-ID and sticky
+    // bits never pass to the new file.
+    mode = st.st_mode & 0777;
   } else if (errno == ENOENT) {
     mode = new_file_mode();
   } else {
@@ -114,10 +139,15 @@ int open_output(const std::string& name, OutputFile& out) {
 
 bool commit_output(OutputFile& out) {
   if (out.temp_path.empty()) return true;
+  if (commit_observer != nullptr) commit_observer(CommitPoint::before_rename);
+  take_waiting_interrupt();
   if (rename(out.temp_path.c_str(), out.final_path.c_str()) != 0) return false;
+  if (commit_observer != nullptr) commit_observer(CommitPoint::after_rename);
   out.temp_path.clear();
   return true;
 }
+
+void observe_commits(void (*observer)(CommitPoint)) noexcept { commit_observer = observer; }
 
 void abandon_output(OutputFile& out) noexcept {
   if (!out.temp_path.empty()) unlink(out.temp_path.c_str());

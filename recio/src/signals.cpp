@@ -24,6 +24,11 @@ volatile sig_atomic_t temp_active[max_unit + 1];
 sigset_t mask_before_guard;
 int guard_depth = 0;
 
+// Interrupts held past a guard since an output file took its name, and
+// the mask to go back to when they are let through.
+bool held_past_guard = false;
+sigset_t mask_before_hold;
+
 void append(char* buf, std::size_t& len, std::size_t cap, const char* s) noexcept {
   while (*s && len + 1 < cap) buf[len++] = *s++;
 }
@@ -87,8 +92,31 @@ InterruptGuard::InterruptGuard() noexcept {
 }
 
 InterruptGuard::~InterruptGuard() {
-  --guard_depth;
-  sigprocmask(SIG_SETMASK, &saved_, nullptr);
+  sigset_t restore = saved_;
+  if (--guard_depth == 0 && held_past_guard)
+    for (int sig : interrupts) sigaddset(&restore, sig);
+  sigprocmask(SIG_SETMASK, &restore, nullptr);
+}
+
+void take_waiting_interrupt() noexcept {
+  if (guard_depth == 0) return;
+  sigset_t waiting;
+  if (sigpending(&waiting) != 0) return;
+  for (int sig : interrupts)
+    if (sigismember(&waiting, sig) == 1 && sigismember(&mask_before_guard, sig) == 0)
+      on_interrupt(sig);
+}
+
+void hold_interrupts_past_guard() noexcept {
+  if (guard_depth == 0 || held_past_guard) return;
+  mask_before_hold = mask_before_guard;
+  held_past_guard = true;
+}
+
+void let_held_interrupts_through() noexcept {
+  if (!held_past_guard || guard_depth > 0) return;
+  held_past_guard = false;
+  sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
 }
 
 InterruptWindow::InterruptWindow() noexcept {

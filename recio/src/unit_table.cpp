@@ -90,11 +90,27 @@ void refill(Unit& u) {
   }
 }
 
+// Gives the complete file of unit `n` its name.  Standard output's pending
+// records are written first, so that its failure, too, leaves the earlier
+// file as it was; an interrupt that came before the rename does the same,
+// and one that comes after it is held (hold_interrupts_past_guard).
+void commit(int n, Unit& u) {
+  Unit& out = table()[stdout_unit];
+  if (out.mode == Unit::Mode::writing) flush_unit(out);
+  const bool renamed = !u.file.temp_path.empty();
+  InterruptGuard hold;
+  if (!commit_output(u.file))
+    fail("cannot replace %s: %s", quoted_name(u.name), std::strerror(errno));
+  untrack_temp_file(n);
+  if (renamed) hold_interrupts_past_guard();
+}
+
 }  // namespace
 
 Unit& unit_numbered(int n) { return unit_in_range(n); }
 
 Unit& reading_unit(int n) {
+  let_held_interrupts_through();
   Unit& u = unit_in_range(n);
   if (u.mode != Unit::Mode::reading) fail("unit %d is not open for reading", n);
   // A prompt is on the terminal before its answer is awaited.
@@ -104,12 +120,14 @@ Unit& reading_unit(int n) {
 }
 
 Unit& writing_unit(int n) {
+  let_held_interrupts_through();
   Unit& u = unit_in_range(n);
   if (u.mode != Unit::Mode::writing) fail("unit %d is not open for writing", n);
   return u;
 }
 
 void open_reading(int n, const std::string& name) {
+  let_held_interrupts_through();
   Unit& u = unit_in_range(n);
   if (u.mode != Unit::Mode::closed) fail("unit %d is already open", n);
   if (name.find('\0') != std::string::npos) fail("cannot open %s: the name holds a NUL byte", quoted_name(name));
@@ -130,6 +148,7 @@ void open_reading(int n, const std::string& name) {
 }
 
 void open_writing(int n, const std::string& name) {
+  let_held_interrupts_through();
   Unit& u = unit_in_range(n);
   if (u.mode != Unit::Mode::closed) fail("unit %d is already open", n);
   if (name.find('\0') != std::string::npos) fail("cannot open %s: the name holds a NUL byte", quoted_name(name));
@@ -156,9 +175,7 @@ void close_unit_now(int n) {
       u.fd = -1;
       if (::close(fd) != 0 && errno != EINTR)
         fail("cannot write %s: %s", label(u), std::strerror(errno));
-      if (!commit_output(u.file))
-        fail("cannot replace %s: %s", quoted_name(u.name), std::strerror(errno));
-      untrack_temp_file(n);
+      commit(n, u);
     }
   }
   release(u);

@@ -6,14 +6,23 @@
 //   recio_probe stdin KINDS          one free-form read from standard input
 //   recio_probe write FILE N         N records to FILE (status unknown)
 //   recio_probe wait FILE            one record to FILE, then wait for a line
+//   recio_probe tell FILE N          N records to FILE and "  written" on
+//                                    standard output, before FILE is closed
+//   recio_probe commit FILE WHEN [NEXT]
+//                                    one record to FILE, with SIGTERM raised
+//                                    in its commit WHEN (before or after the
+//                                    rename); then NEXT opened for writing
 //
 // KINDS is a string of i (integer), s (single) and d (double).  The values
 // read are written back on standard output.
+#include <signal.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "recio/output_file.hpp"
 #include "recio/record_io.hpp"
 
 namespace {
@@ -52,6 +61,12 @@ void read_kinds(int unit, const char* kinds, const std::string_view* internal) {
   }
 }
 
+recio::CommitPoint interrupted_point;
+
+void interrupt_at(recio::CommitPoint point) {
+  if (point == interrupted_point) raise(SIGTERM);
+}
+
 void probe() {
   const std::string mode = arg_count > 1 ? args[1] : "";
   const char* file = arg_count > 2 ? args[2] : "";
@@ -82,6 +97,24 @@ void probe() {
     recio::Text<80> answer;
     recio::read_text(recio::stdin_unit, answer);
     recio::close_unit(3);
+  } else if (mode == "tell") {
+    recio::open_unit(3, file, recio::Status::unknown);
+    const int n = std::atoi(third);
+    for (int i = 1; i <= n; ++i) recio::write_list(3, {" line", i});
+    recio::write_list(recio::stdout_unit, {" written"});
+    recio::close_unit(3);
+  } else if (mode == "commit") {
+    interrupted_point = std::strcmp(third, "before") == 0 ? recio::CommitPoint::before_rename
+                                                          : recio::CommitPoint::after_rename;
+    recio::observe_commits(interrupt_at);
+    recio::open_unit(3, file, recio::Status::unknown);
+    recio::write_list(3, {" committed"});
+    recio::close_unit(3);
+    recio::observe_commits(nullptr);
+    if (arg_count > 4) {
+      recio::open_unit(3, args[4], recio::Status::unknown);
+      recio::close_unit(3);
+    }
   }
   recio::stop_run();
 }

@@ -16,6 +16,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "support/process.hpp"
+
 extern char** environ;
 
 namespace reliability {
@@ -42,6 +44,50 @@ bool drop_privileges() {
   return setgroups(0, nullptr) == 0 && setgid(nobody_id) == 0 && setuid(nobody_id) == 0;
 }
 
+// Runs `check` in a child process that has given up root, and returns its
+// status: 2 when root could not be given up.
+template <typename Check>
+int in_unprivileged_child(Check check) {
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) _exit(drop_privileges() ? check() : 2);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  return WIFEXITED(st) ? WEXITSTATUS(st) : 3;
+}
+
+// What a status of in_unprivileged_child other than 0 says about `dir`.
+std::string unprivileged_failure(int status, const std::filesystem::path& dir) {
+  switch (status) {
+    case 4:
+      return "user nobody cannot enter " + dir.string() +
+             " (the temporary folder lies in a folder closed to other users: set TMPDIR to one"
+             " that is open)";
+    case 1: return "permission bits do not stop this user, and it cannot run as another";
+    case 2: return "root could not become user nobody";
+    default: return "user nobody could not be tried in " + dir.string();
+  }
+}
+
+// A copy of `program` that user "nobody" may run, in a folder that every
+// user may enter, made once per program and removed when the tests end.
+std::string reachable_copy(const std::string& program) {
+  static testsupport::TempDir folder;
+  static std::map<std::string, std::string> copies;
+  auto [at, made] = copies.try_emplace(program);
+  if (made) {
+    namespace fs = std::filesystem;
+    fs::permissions(folder.path(), fs::perms(0755));
+    const fs::path copy = folder / std::to_string(copies.size()) / fs::path(program).filename();
+    fs::create_directory(copy.parent_path());
+    fs::permissions(copy.parent_path(), fs::perms(0755));
+    fs::copy_file(program, copy);
+    fs::permissions(copy, fs::perms(0755));
+    at->second = copy.string();
+  }
+  return at->second;
+}
+
 // Reads what is available on `fd` into `sink`; false at the end.
 bool drain(int fd, std::string& sink) {
   char buf[65536];
@@ -58,26 +104,32 @@ bool drain(int fd, std::string& sink) {
 
 }  // namespace
 
-bool permission_bits_bind(const std::filesystem::path& read_only_dir) {
+std::string why_no_unprivileged_run(const std::filesystem::path& dir) {
+  if (geteuid() != 0) return "the tests do not run as root, so they cannot run as another user";
+  const std::string path = dir.string();
+  const int status = in_unprivileged_child([&] { return access(path.c_str(), X_OK) == 0 ? 0 : 4; });
+  return status == 0 ? "" : unprivileged_failure(status, dir);
+}
+
+std::string why_permissions_cannot_be_tested(const std::filesystem::path& read_only_dir) {
+  const std::string folder = read_only_dir.string();
   const std::string probe = (read_only_dir / "probe").string();
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    if (!drop_privileges()) _exit(2);
+  const int status = in_unprivileged_child([&] {
+    if (access(folder.c_str(), X_OK) != 0) return 4;
     const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
       unlink(probe.c_str());
-      _exit(1);
+      return 1;
     }
-    _exit(errno == EACCES ? 0 : 3);
-  }
-  int st = 0;
-  waitpid(pid, &st, 0);
-  return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+    return errno == EACCES ? 0 : 3;
+  });
+  return status == 0 ? "" : unprivileged_failure(status, read_only_dir);
 }
 
 Child::Child(const std::string& program, const Launch& launch) {
   // Everything the child needs is prepared before the fork.
+  const std::string executable =
+      launch.unprivileged && geteuid() == 0 ? reachable_copy(program) : program;
   std::vector<std::string> arg_strings{program};
   arg_strings.insert(arg_strings.end(), launch.args.begin(), launch.args.end());
   std::vector<char*> argv;
@@ -105,7 +157,7 @@ Child::Child(const std::string& program, const Launch& launch) {
   int in[2], out[2] = {-1, -1}, err[2];
   make_pipe(in);
   make_pipe(err);
-  if (launch.out != StdoutKind::closed) make_pipe(out);
+  if (launch.out == StdoutKind::pipe || launch.out == StdoutKind::broken) make_pipe(out);
   if (launch.out == StdoutKind::broken) {
     // No process may hold the reading end, not even for a moment.
     close(out[0]);
@@ -116,10 +168,15 @@ Child::Child(const std::string& program, const Launch& launch) {
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     dup2(in[0], 0);
-    if (launch.out == StdoutKind::closed)
+    if (launch.out == StdoutKind::closed) {
       close(1);
-    else
+    } else if (launch.out == StdoutKind::full) {
+      const int full = open("/dev/full", O_WRONLY);
+      if (full < 0) _exit(123);
+      dup2(full, 1);
+    } else {
       dup2(out[1], 1);
+    }
     dup2(err[1], 2);
     // Start from the default handling of every signal concerned, whatever
     // the test runner had, then ignore those the launch names.
@@ -138,7 +195,7 @@ Child::Child(const std::string& program, const Launch& launch) {
     }
     if (launch.unprivileged && !drop_privileges()) _exit(125);
     if (chdir(dir.c_str()) != 0) _exit(126);
-    execve(program.c_str(), argv.data(), envp.data());
+    execve(executable.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(in[0]);

@@ -18,6 +18,7 @@ enum class StdoutKind {
   pipe,    // read by the test
   closed,  // the descriptor is closed when the program starts
   broken,  // a pipe whose reading end is already closed
+  full,    // /dev/full: every write fails as on a full disk
 };
 
 struct Launch {
@@ -41,11 +42,21 @@ struct Ended {
 // The user id that an unprivileged run takes when the tests run as root.
 inline constexpr uid_t nobody_id = 65534;
 
-// Whether a child started with `unprivileged` is refused the creation of
-// a file in `read_only_dir` (a folder without write permission).  False
-// where permission bits do not bind it (a privileged user that cannot
-// give up its privileges).
-bool permission_bits_bind(const std::filesystem::path& read_only_dir);
+// A child started with `unprivileged` by root runs a copy of its program
+// kept in a folder that every user may enter, since the build folder may
+// lie in one that only root may enter.
+
+// Why a child started with `unprivileged` cannot run in `dir`: the tests
+// do not run as root, or "nobody" cannot enter the folder (the temporary
+// folder lies in one closed to other users).  Empty when it can.
+std::string why_no_unprivileged_run(const std::filesystem::path& dir);
+
+// Why a child started with `unprivileged` cannot show that it is refused
+// the creation of a file in `read_only_dir` (a folder without write
+// permission): permission bits do not bind a privileged user that cannot
+// give up its privileges, and "nobody" may be unable to reach the folder.
+// Empty when it can.
+std::string why_permissions_cannot_be_tested(const std::filesystem::path& read_only_dir);
 
 class Child {
  public:

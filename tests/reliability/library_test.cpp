@@ -65,7 +65,8 @@ std::string signal_name(int sig) {
 }  // namespace
 
 // Every kind of name the records may go to.  A regular file or a new name
-// is replaced or created whole, keeping an existing file's mode; a
+// is replaced or created whole, keeping an existing file's permissions
+// (never its set-user-ID, set-group-ID or sticky bit); a
 // symbolic link keeps pointing where it did and the file it names is
 // replaced, with no temporary file left beside either; devices and the
 // process's own standard output are written directly.
@@ -95,6 +96,20 @@ TEST(RecioOutputFiles, EveryKindOfNameGetsTheRecords) {
        [](const fs::path& d) {
          EXPECT_EQ(read_file(d / "out.txt"), three_records);
          EXPECT_EQ(mode_of(d / "out.txt"), 0640u);
+       },
+       {"out.txt"}},
+      {"a file with the set-user-ID, set-group-ID and sticky bits (another user's, as root)",
+       [](const fs::path& d) {
+         write_file(d / "out.txt", earlier);
+         if (geteuid() == 0) {
+           ASSERT_EQ(chown((d / "out.txt").c_str(), reliability::nobody_id, reliability::nobody_id), 0);
+         }
+         fs::permissions(d / "out.txt", fs::perms(07777));
+       },
+       "out.txt", "",
+       [](const fs::path& d) {
+         EXPECT_EQ(read_file(d / "out.txt"), three_records);
+         EXPECT_EQ(mode_of(d / "out.txt"), 0777u);
        },
        {"out.txt"}},
       {"a symbolic link into another folder",
@@ -143,6 +158,73 @@ TEST(RecioOutputFiles, EveryKindOfNameGetsTheRecords) {
   }
 }
 
+// A symbolic link in a folder that anyone may write but where only an
+// entry's owner may remove it (sticky, as /tmp) is followed only when it
+// belongs to the user or to the folder's owner: another user's link there
+// is refused, whatever it names, as the kernel's protected-symlinks rule
+// refuses it.  Links in other folders are followed.  Run as root and as
+// "nobody", since links and folders of other owners need root to be made.
+TEST(RecioOutputFiles, ALinkInASharedFolderIsFollowedOnlyWhenTrusted) {
+  if (geteuid() != 0) GTEST_SKIP() << "links and folders of other owners can only be made by root";
+  constexpr uid_t root = 0, nobody = reliability::nobody_id, other = 54321;
+  struct Case {
+    const char* what;
+    bool as_nobody;
+    mode_t folder_mode;
+    uid_t folder_owner;
+    uid_t link_owner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"root; nobody's link in root's sticky world-writable folder", false, 01777, root, nobody, false},
+      {"root; its own link there", false, 01777, root, root, true},
+      {"root; nobody's link in nobody's sticky world-writable folder", false, 01777, nobody, nobody,
+       true},
+      {"root; nobody's link in a world-writable folder, not sticky", false, 0777, root, nobody, true},
+      {"root; nobody's link in a sticky folder only root may write", false, 01755, root, nobody, true},
+      {"nobody; another user's link in root's sticky world-writable folder", true, 01777, root, other,
+       false},
+      {"nobody; root's link there, the folder's owner's", true, 01777, root, root, true},
+      {"nobody; its own link there", true, 01777, root, nobody, true},
+  };
+  std::string no_nobody;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms(0755));
+    if (c.as_nobody) {
+      no_nobody = reliability::why_no_unprivileged_run(dir.path());
+      if (!no_nobody.empty()) continue;
+    }
+    // The link leads to a file that the user may replace.
+    fs::create_directory(dir / "private");
+    fs::permissions(dir / "private", fs::perms(0777));
+    write_file(dir / "private" / "target.txt", earlier);
+    fs::permissions(dir / "private" / "target.txt", fs::perms(0666));
+    fs::create_directory(dir / "shared");
+    fs::create_symlink("../private/target.txt", dir / "shared" / "report");
+    ASSERT_EQ(lchown((dir / "shared" / "report").c_str(), c.link_owner, c.link_owner), 0);
+    ASSERT_EQ(chown((dir / "shared").c_str(), c.folder_owner, c.folder_owner), 0);
+    fs::permissions(dir / "shared", fs::perms(c.folder_mode));
+
+    const Ended r = run_probe(
+        {.args = {"write", "shared/report", "3"}, .dir = dir.path(), .unprivileged = c.as_nobody});
+    if (c.followed) {
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(read_file(dir / "private" / "target.txt"), three_records);
+    } else {
+      EXPECT_EQ(r.err, "recio_probe: cannot create \"shared/report\": Permission denied\n");
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(read_file(dir / "private" / "target.txt"), earlier);
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "shared" / "report")));
+    EXPECT_EQ(entries(dir / "shared"), Names{"report"});
+    EXPECT_EQ(entries(dir / "private"), Names{"target.txt"});
+  }
+  if (!no_nobody.empty()) GTEST_SKIP() << "the cases as nobody were not run: " << no_nobody;
+}
+
 // A FIFO is opened as it stands: the records go through it to its reader
 // and nothing is created beside it.
 TEST(RecioOutputFiles, AFifoIsWrittenDirectly) {
@@ -184,6 +266,18 @@ TEST(RecioWriteFailures, OneLineAndTheEarlierFileKept) {
        "recio_probe: cannot write standard output: Bad file descriptor\n"},
       {"standard output a pipe nobody reads", {.args = {"wait", "out.txt"}, .out = StdoutKind::broken},
        "recio_probe: cannot write standard output: Broken pipe\n"},
+      // Standard output still holds a line when the file is complete: it
+      // is written before the file takes its name, so that its failure
+      // leaves the earlier file.
+      {"standard output a full device, written at the close",
+       {.args = {"tell", "out.txt", "3"}, .out = StdoutKind::full},
+       "recio_probe: cannot write standard output: No space left on device\n"},
+      {"standard output closed, written at the close",
+       {.args = {"tell", "out.txt", "3"}, .out = StdoutKind::closed},
+       "recio_probe: cannot write standard output: Bad file descriptor\n"},
+      {"standard output a pipe nobody reads, written at the close",
+       {.args = {"tell", "out.txt", "3"}, .out = StdoutKind::broken},
+       "recio_probe: cannot write standard output: Broken pipe\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -214,8 +308,8 @@ TEST(RecioWriteFailures, PermissionsAreRespected) {
   fs::permissions(dir / "open", fs::perms(0777));
   write_file(dir / "open" / "locked.txt", earlier);
   fs::permissions(dir / "open" / "locked.txt", fs::perms(0444));
-  if (!reliability::permission_bits_bind(dir / "ro"))
-    GTEST_SKIP() << "permission bits do not stop this user, and it cannot run as another";
+  if (const std::string why = reliability::why_permissions_cannot_be_tested(dir / "ro"); !why.empty())
+    GTEST_SKIP() << why;
 
   struct Case {
     const char* name;
@@ -275,6 +369,40 @@ TEST(RecioInterrupts, RemoveTheTemporaryFileAndLeaveTheEarlierOne) {
     if (fs::exists(dir / "out.txt")) {
       EXPECT_EQ(read_file(dir / "out.txt"), earlier);
     }
+  }
+}
+
+// An interrupt and the commit of an output file never contradict each
+// other.  One that comes before the rename ends the run with the earlier
+// file as it was.  One that comes during or after the rename is too late
+// for that file, now complete: a run that then ends does so with status 0;
+// a run that goes on is ended by the interrupt at its next step (the next
+// file is not created).
+TEST(RecioInterrupts, AtTheCommitTheStatusAgreesWithTheFile) {
+  struct Case {
+    const char* when;
+    std::vector<std::string> then;  // a file opened after the commit
+    int status;
+    std::string err;
+    std::string file;
+  };
+  const std::string interrupted = "recio_probe: interrupted (SIGTERM)\n";
+  const Case cases[] = {
+      {"before", {}, 143, interrupted, earlier},
+      {"after", {}, 0, "", "  committed\n"},
+      {"after", {"next.txt"}, 143, interrupted, "  committed\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.when) + (c.then.empty() ? "" : ", then " + c.then[0]));
+    TempDir dir;
+    write_file(dir / "out.txt", earlier);
+    Launch launch{.args = {"commit", "out.txt", c.when}, .dir = dir.path()};
+    launch.args.insert(launch.args.end(), c.then.begin(), c.then.end());
+    const Ended r = run_probe(launch);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(read_file(dir / "out.txt"), c.file);
+    EXPECT_EQ(entries(dir.path()), Names{"out.txt"});
   }
 }
 

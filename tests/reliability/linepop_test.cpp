@@ -133,8 +133,8 @@ TEST(LinepopWriteFailures, ReadOnlyFolder) {
   fs::create_directory(s.dir / "ro");
   write_file(s.dir / "ro" / "report.txt", earlier);
   fs::permissions(s.dir / "ro", fs::perms(0555));
-  if (!reliability::permission_bits_bind(s.dir / "ro"))
-    GTEST_SKIP() << "permission bits do not stop this user, and it cannot run as another";
+  if (const std::string why = reliability::why_permissions_cannot_be_tested(s.dir / "ro"); !why.empty())
+    GTEST_SKIP() << why;
   const Ended r = reliability::run(linepop, {.dir = s.dir.path(), .unprivileged = true},
                                    "data.dat\n20\nro/report.txt\n");
   EXPECT_EQ(r.err, "linepop: cannot create \"ro/report.txt\": Permission denied\n");

@@ -111,8 +111,8 @@ TEST(RotladWriteFailures, ReadOnlyFolder) {
   fs::create_directory(s.dir / "ro");
   write_file(s.dir / "ro" / "out.dat", earlier);
   fs::permissions(s.dir / "ro", fs::perms(0555));
-  if (!reliability::permission_bits_bind(s.dir / "ro"))
-    GTEST_SKIP() << "permission bits do not stop this user, and it cannot run as another";
+  if (const std::string why = reliability::why_permissions_cannot_be_tested(s.dir / "ro"); !why.empty())
+    GTEST_SKIP() << why;
   const Ended r = reliability::run(rotlad, {.dir = s.dir.path(), .unprivileged = true},
                                    "mol.const\nro/out.dat\n");
   EXPECT_EQ(r.err, "rotlad: cannot create \"ro/out.dat\": Permission denied\n");

@@ -10,7 +10,10 @@ namespace recio {
 // A regular file, or a name that does not exist yet, is written through a
 // temporary file in the same folder, which takes the name only when the
 // unit is closed; until then any earlier file of that name stays as it
-// was.  A symbolic link is followed: the file it names is replaced.
+// was.  The file replaced keeps its permissions, without the set-user-ID,
+// set-group-ID and sticky bits.  A symbolic link is followed: the file it
+// names is replaced; but another user's link in a sticky world-writable
+// folder (as /tmp) is refused, unless it is the folder owner's.
 // Anything else (a terminal, a pipe, a device such as /dev/null, or a
 // descriptor already open, as /dev/stdout and /dev/fd/N name) is written
 // directly.
@@ -24,9 +27,17 @@ struct OutputFile {
 int open_output(const std::string& name, OutputFile& out);
 
 // Gives the temporary file its final name.  Returns false with errno set.
+// Called with the interrupts held (InterruptGuard): one that is waiting
+// ends the run just before the rename, and none can end it during it.
 bool commit_output(OutputFile& out);
 
 // Removes the temporary file, if any.
 void abandon_output(OutputFile& out) noexcept;
+
+// The two sides of the rename in commit_output.  For tests only: an
+// observer set here is called at each, so that an interrupt can be made
+// to arrive at an exact point of the commit.  nullptr removes it.
+enum class CommitPoint { before_rename, after_rename };
+void observe_commits(void (*observer)(CommitPoint)) noexcept;
 
 }  // namespace recio

@@ -33,6 +33,19 @@ class InterruptGuard {
   sigset_t saved_;
 };
 
+// Inside an InterruptGuard, just before an output file takes its name: an
+// interrupt that has come and waits ends the run now, while the earlier
+// file of that name is still as it was.
+void take_waiting_interrupt() noexcept;
+
+// Inside an InterruptGuard, once an output file has taken its name: the
+// interrupts stay held when the guard ends, so that one arriving now
+// cannot end the run with a status saying the file was not written.  The
+// next step of the run lets them through again (and a held interrupt then
+// ends it); a run that ends first ends with its own status.
+void hold_interrupts_past_guard() noexcept;
+void let_held_interrupts_through() noexcept;
+
 // Inside an InterruptGuard, lets the interrupts through again for as long
 // as the object lives: for a wait that may be long (opening a FIFO waits
 // for a reader) while no temporary file is left untracked.  Outside a
