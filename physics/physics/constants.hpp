@@ -7,6 +7,8 @@
 // through unnoticed: the reports are exact to their last digit.
 #pragma once
 
+#include <numbers>
+
 namespace phys {
 
 inline constexpr float pi_single = 3.14159265358979f;
@@ -38,6 +40,18 @@ inline constexpr double mhz_per_ghz = 1000.0;
 inline constexpr double mega = 1.0e6f;  // MHz -> Hz, as rotlad holds it
 inline constexpr double giga = 1.0e9f;  // Hz -> GHz, as rotlad holds it
 
+// Line modelling (ltemodel), in double precision throughout.
+inline constexpr double pi = std::numbers::pi;
+// Area of a Gaussian of unit peak and unit full width at half maximum:
+// sqrt(pi / (4 ln 2)), the "1.0645" of radio astronomy, written out to the
+// nearest double.
+inline constexpr double gaussian_area_per_fwhm = 1.0644670194312262;
+// Centimetres per kilometre: km/s to cm/s.
+inline constexpr double cm_per_km = 1.0e5;
+// Temperature of the cosmic microwave background, K: the default
+// background of a line.
+inline constexpr double cmb_temperature = 2.725;
+
 static_assert(planck_h == 6.626075692002776e-27);
 static_assert(boltzmann_k == 1.3806580130218952e-16);
 static_assert(light_speed == 29979246592.0);
@@ -49,5 +63,12 @@ static_assert(pi32_cubed == 992.200936601109);
 static_assert(charge_light == 14.399651872867253);
 static_assert(kelvin_per_wavenumber == 1.438768726464184);
 static_assert(mega == 1.0e6 && giga == 1.0e9);
+// Its square times 4 ln 2 gives pi back to within one unit in the last
+// place of pi (4.44e-16); the doubles either side of it miss by two or more.
+static_assert(gaussian_area_per_fwhm * gaussian_area_per_fwhm * 4.0 * std::numbers::ln2 - pi <=
+                  4.440892098500626e-16 &&
+              pi - gaussian_area_per_fwhm * gaussian_area_per_fwhm * 4.0 * std::numbers::ln2 <=
+                  4.440892098500626e-16);
+static_assert(cm_per_km == 100000.0 && cmb_temperature == 2.725);
 
 }  // namespace phys

@@ -1,0 +1,59 @@
+#include "ltemodel/csv_output.hpp"
+
+#include "ltemodel/number_text.hpp"
+
+namespace ltemodel {
+
+std::string csv_header(bool partition_only, bool with_column) {
+  if (partition_only) return "tex,q";
+  std::string h = "tex,upper,lower,label,freq_ghz,eu_k,gu,aul,q,pop_u,nu_per_w";
+  if (with_column) h += ",tau,tr_k,w_kkms,flux_cgs";
+  return h;
+}
+
+void append_csv_field(std::string& out, std::string_view s) {
+  const bool quote = s.find_first_of(",\"\r\n") != std::string_view::npos ||
+                     (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.back() == ' ' ||
+                                     s.back() == '\t'));
+  if (!quote) {
+    out += s;
+    return;
+  }
+  out += '"';
+  for (const char c : s) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void csv_partition_row(std::string& row, double tex, double q) {
+  row.clear();
+  append_shortest(row, tex);
+  row += ',';
+  append_shortest(row, q);
+}
+
+void csv_line_row(std::string& row, double tex, double q, const LineInfo& info,
+                  const LineConstants& line, const LineResult& result, bool with_column) {
+  row.clear();
+  append_shortest(row, tex);
+  row += ',';
+  row += std::to_string(info.upper);
+  row += ',';
+  row += std::to_string(info.lower);
+  row += ',';
+  append_csv_field(row, info.label);
+  for (const double v : {info.freq_ghz, info.eu_k, info.gu, info.aul, q, result.pop_u,
+                         line.nu_per_w}) {
+    row += ',';
+    append_shortest(row, v);
+  }
+  if (!with_column) return;
+  for (const double v : {result.tau, result.tr_k, result.w_kkms, result.flux_cgs}) {
+    row += ',';
+    append_shortest(row, v);
+  }
+}
+
+}  // namespace ltemodel

@@ -1,0 +1,133 @@
+#include "ltemodel/table_output.hpp"
+
+#include <array>
+
+#include "ltemodel/number_text.hpp"
+
+namespace ltemodel {
+
+namespace {
+
+// The columns after the line's label.
+struct Column {
+  const char* name;
+  const char* unit;
+  std::size_t width;
+};
+
+constexpr std::array<Column, 6> thin_columns = {{
+    {"freq", "GHz", 12},
+    {"E_u", "K", 10},
+    {"g_u", "", 6},
+    {"A_ul", "s-1", 11},
+    {"pop_u", "N_u/N", 11},
+    {"N_u/W", "cm-2/(K km/s)", 15},
+}};
+constexpr std::array<Column, 4> column_columns = {{
+    {"tau", "peak", 11},
+    {"T_R", "K", 11},
+    {"W", "K km/s", 11},
+    {"flux", "erg/s/cm2/sr", 14},
+}};
+
+// Significant digits of the quantities shown.
+constexpr int digits = 4;
+
+void head_line(RecordSink& sink, const char* name, const std::string& value) {
+  std::string s = name;
+  s.append(6 - s.size(), ' ');
+  sink.record(s + value);
+}
+
+std::string number_with_unit(double v, const char* unit) {
+  std::string s;
+  append_shortest(s, v);
+  return s + " " + unit;
+}
+
+}  // namespace
+
+TableWriter::TableWriter(RunDescription run, const std::vector<LineInfo>& lines, RecordSink& sink)
+    : run_(std::move(run)), sink_(sink) {
+  for (const LineInfo& info : lines)
+    if (info.label.size() > label_width_) label_width_ = info.label.size();
+}
+
+void TableWriter::partition_head() {
+  head_line(sink_, "File", run_.file);
+  sink_.record("");
+  sink_.record("       Tex  Q");
+  sink_.record("         K");
+}
+
+void TableWriter::partition_row(double tex, double q) {
+  row_.clear();
+  std::string t;
+  append_shortest(t, tex);
+  append_right(row_, t, 10);
+  row_ += "  ";
+  append_shortest(row_, q);
+  sink_.record(row_);
+}
+
+void TableWriter::begin_temperature(double tex, double q) {
+  if (!first_block_) sink_.record("");
+  first_block_ = false;
+  head_line(sink_, "File", run_.file);
+  head_line(sink_, "Tex", number_with_unit(tex, "K"));
+  head_line(sink_, "Tbg", number_with_unit(run_.background_k, "K"));
+  if (run_.column) head_line(sink_, "N", number_with_unit(*run_.column, "cm-2"));
+  head_line(sink_, "dv", number_with_unit(run_.width_kms, "km/s (FWHM)"));
+  std::string qs;
+  append_shortest(qs, q);
+  head_line(sink_, "Q", qs);
+  sink_.record("");
+
+  std::string names = "line";
+  names.append(label_width_ - 4, ' ');
+  std::string units(label_width_, ' ');
+  const auto add = [&](const Column& c) {
+    append_right(names, c.name, c.width);
+    append_right(units, c.unit, c.width);
+  };
+  for (const Column& c : thin_columns) add(c);
+  if (run_.column)
+    for (const Column& c : column_columns) add(c);
+  sink_.record(names);
+  const auto end = units.find_last_not_of(' ');
+  units.resize(end == std::string::npos ? 0 : end + 1);
+  sink_.record(units);
+}
+
+void TableWriter::line_row(const LineInfo& info, const LineConstants& line,
+                           const LineResult& result) {
+  row_.assign(info.label);
+  row_.append(label_width_ - info.label.size(), ' ');
+  std::string s;
+  const auto put = [&](std::size_t width) {
+    append_right(row_, s, width);
+    s.clear();
+  };
+  append_fixed(s, info.freq_ghz, 4);
+  put(thin_columns[0].width);
+  append_fixed(s, info.eu_k, 2);
+  put(thin_columns[1].width);
+  append_shortest(s, info.gu);
+  put(thin_columns[2].width);
+  append_significant(s, info.aul, digits);
+  put(thin_columns[3].width);
+  append_significant(s, result.pop_u, digits);
+  put(thin_columns[4].width);
+  append_significant(s, line.nu_per_w, digits);
+  put(thin_columns[5].width);
+  if (run_.column) {
+    const double values[4] = {result.tau, result.tr_k, result.w_kkms, result.flux_cgs};
+    for (std::size_t i = 0; i < 4; ++i) {
+      append_significant(s, values[i], digits);
+      put(column_columns[i].width);
+    }
+  }
+  sink_.record(row_);
+}
+
+}  // namespace ltemodel

@@ -1,0 +1,43 @@
+// The readable output: for each temperature a head (file, Tex, Tbg, N,
+// line width, Q) and a table of fixed-width columns with their units.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ltemodel/line_info.hpp"
+#include "ltemodel/line_model.hpp"
+#include "ltemodel/record_sink.hpp"
+
+namespace ltemodel {
+
+struct RunDescription {
+  std::string file;               // as given on the command line
+  double background_k = 0;        // Tbg
+  std::optional<double> column;   // N, cm-2
+  double width_kms = 1.0;         // FWHM
+};
+
+class TableWriter {
+ public:
+  TableWriter(RunDescription run, const std::vector<LineInfo>& lines, RecordSink& sink);
+
+  // --partition: the head, then one row per call.
+  void partition_head();
+  void partition_row(double tex, double q);
+
+  // One block per temperature: its head and headings, then one row per
+  // line.  Blocks after the first are set apart by an empty line.
+  void begin_temperature(double tex, double q);
+  void line_row(const LineInfo& info, const LineConstants& line, const LineResult& result);
+
+ private:
+  RunDescription run_;
+  std::size_t label_width_ = 4;
+  bool first_block_ = true;
+  RecordSink& sink_;
+  std::string row_;
+};
+
+}  // namespace ltemodel

@@ -1,0 +1,132 @@
+#include "molfile/data_file.hpp"
+
+#include <string>
+
+#include "molfile/data_file_values.hpp"
+
+namespace molfile {
+
+namespace {
+
+// Only this much of a level or transition line is read; a label is this
+// many characters.
+constexpr std::size_t record_chars = 120;
+constexpr std::size_t label_chars = 10;
+
+std::string_view trimmed(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t");
+  return s.substr(first, last - first + 1);
+}
+
+class Reader {
+ public:
+  Reader(std::string_view text, ReadError& err) : lines_(text), err_(err) {}
+
+  // The next line; at the end of the text, false with the error set.
+  bool line(std::string_view& out, const char* expected) {
+    if (lines_.next(out)) return true;
+    err_.line = 0;
+    err_.what = "unexpected end of file after line " + std::to_string(lines_.number()) +
+                ", where " + expected + " should follow";
+    return false;
+  }
+
+  bool skip(const char* expected) {
+    std::string_view ignored;
+    return line(ignored, expected);
+  }
+
+  // The level count: the first value after the title, blank lines passed
+  // over; the rest of its line is not read.
+  bool count(int& n) {
+    std::string_view text;
+    std::string error;
+    for (;;) {
+      if (!line(text, "the number of levels")) return false;
+      if (read_values(text, {&n}, error) == 1) return true;
+      if (!error.empty()) return fail(error);
+    }
+  }
+
+  // All of `targets` from the first 120 characters of `text`.
+  bool values(std::string_view text, std::initializer_list<ValueTarget> targets,
+              const char* names) {
+    std::string error;
+    const std::size_t got = read_values(text.substr(0, record_chars), targets, error);
+    if (!error.empty()) return fail(error);
+    if (got < targets.size())
+      return fail("the line holds " + std::to_string(got) + " of the " +
+                  std::to_string(targets.size()) + " values to be read (" + names + ")");
+    return true;
+  }
+
+  bool fail(std::string what) {
+    err_.line = lines_.number();
+    err_.what = std::move(what);
+    return false;
+  }
+
+  bool more(std::string_view& out) { return lines_.next(out); }
+  int number() const { return lines_.number(); }
+
+ private:
+  RecordCursor lines_;
+  ReadError& err_;
+};
+
+}  // namespace
+
+bool read_data_file(std::string_view text, Molecule& mol, ReadError& err) {
+  mol = Molecule{};
+  err = ReadError{};
+  Reader in(text, err);
+  std::string_view line;
+
+  if (!in.line(line, "the number of levels")) return false;
+  mol.name = std::string(trimmed(line));
+  int nlev = 0;
+  if (!in.count(nlev)) return false;
+
+  if (!in.skip("the title of the level labels")) return false;
+  for (int i = 1; i <= nlev; ++i) {
+    if (!in.line(line, "a level label")) return false;
+    Level level;
+    level.label = std::string(trimmed(line.substr(0, label_chars)));
+    mol.levels.push_back(std::move(level));
+  }
+
+  if (!in.skip("the header of the levels")) return false;
+  for (Level& level : mol.levels) {
+    if (!in.line(line, "a level")) return false;
+    int number = 0;  // levels are numbered by their position
+    if (!in.values(line, {&number, &level.energy_k, &level.weight},
+                   "level number, energy, weight"))
+      return false;
+    level.line = in.number();
+  }
+
+  if (!in.skip("the header of the transitions")) return false;
+  const auto levels = static_cast<int>(mol.levels.size());
+  while (in.more(line)) {
+    Line tr;
+    if (!in.values(line, {&tr.upper, &tr.lower, {ValueTarget::Kind::single_range, &tr.a}},
+                   "upper level, lower level, A"))
+      return false;
+    for (const int i : {tr.upper, tr.lower})
+      if (i < 1 || i > levels)
+        return in.fail("there is no level " + std::to_string(i) + " (the file has " +
+                       std::to_string(levels) + " levels)");
+    const Level& up = mol.levels[static_cast<std::size_t>(tr.upper - 1)];
+    const Level& low = mol.levels[static_cast<std::size_t>(tr.lower - 1)];
+    if (!(low.energy_k < up.energy_k))
+      return in.fail("the upper level " + std::to_string(tr.upper) +
+                     " does not lie above the lower level " + std::to_string(tr.lower));
+    tr.line = in.number();
+    mol.lines.push_back(tr);
+  }
+  return true;
+}
+
+}  // namespace molfile

@@ -1,0 +1,25 @@
+// The transition data file: the format rotlad writes and linepop reads.
+#pragma once
+
+#include <string_view>
+
+#include "molfile/molecule.hpp"
+
+namespace molfile {
+
+// Reads a transition data file held in `text`: a title line (kept,
+// trimmed, as the molecule's name), the level count, a title, one label
+// line per level (its first 10 characters, blanks trimmed), a header, one
+// line per level (number, not used; energy in K; weight), a header, then
+// one line per transition to the end of the text (upper level, lower
+// level, A in s-1; anything after is ignored).  A must be representable
+// in single precision, as linepop reads it, but is kept as written, in
+// double precision.
+// Level and transition lines are read up to their 120th character; blank
+// lines are passed over only before the level count.  It accepts exactly
+// the files linepop's loader accepts, without its capacities; a level
+// count of 0 or below means no levels.  Returns true and fills `mol`, or
+// returns false and fills `err`.  Never throws but for lack of memory.
+bool read_data_file(std::string_view text, Molecule& mol, ReadError& err);
+
+}  // namespace molfile
