@@ -52,17 +52,18 @@ void Boltzmann::at(double t, Populations& out) const {
     }
   }
 
-  // Relative to the lowest level.
+  // Relative to the lowest level of weight above 0.  A level of weight 0
+  // below it may have an infinite factor; it holds no molecules.
   double q_rel = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
     out.per_state[i] = std::exp(-((energy_[i] - lowest_) / t));
-    q_rel = q_rel + weight_[i] * out.per_state[i];
+    if (weight_[i] != 0.0) q_rel = q_rel + weight_[i] * out.per_state[i];
   }
   // Formed through the logarithm, so that a Q in range comes out even
   // where exp(-E_low/T) alone is not.
   out.partition = std::exp(std::log(q_rel) - lowest_ / t);
   for (std::size_t i = 0; i < n; ++i) {
-    out.fraction[i] = weight_[i] * out.per_state[i] / q_rel;
+    out.fraction[i] = weight_[i] != 0.0 ? weight_[i] * out.per_state[i] / q_rel : 0.0;
     out.per_state[i] = out.per_state[i] / q_rel;
   }
 }
