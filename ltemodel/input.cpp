@@ -1,11 +1,7 @@
 #include "ltemodel/input.hpp"
 
-#include <cmath>
-#include <cstddef>
-
 #include "molfile/data_file.hpp"
 #include "molfile/file_kind.hpp"
-#include "molfile/data_file_values.hpp"
 #include "molfile/lamda.hpp"
 #include "molfile/read_file.hpp"
 
@@ -13,30 +9,18 @@ namespace ltemodel {
 
 namespace {
 
-std::string located(const std::string& path, int line, const std::string& what) {
-  return line > 0 ? path + ":" + std::to_string(line) + ": " + what : path + ": " + what;
+// The file name as a message shows it: control characters become '?', so
+// that the message stays one line.
+std::string shown(const std::string& name) {
+  std::string s = name;
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return s;
 }
 
-// What the model needs beyond what the readers check.
-bool check_lines(const std::string& path, const molfile::Molecule& mol, std::string& message) {
-  const auto levels = static_cast<int>(mol.levels.size());
-  for (const molfile::Line& line : mol.lines) {
-    if (line.upper < 1 || line.upper > levels || line.lower < 1 || line.lower > levels) {
-      message = located(path, line.line, "the line names a level that does not exist");
-      return false;
-    }
-    const double eu = mol.levels[static_cast<std::size_t>(line.upper - 1)].energy_k;
-    const double el = mol.levels[static_cast<std::size_t>(line.lower - 1)].energy_k;
-    if (!(eu > el)) {
-      message = located(path, line.line, "the upper level does not lie above the lower level");
-      return false;
-    }
-    if (!(line.a >= 0.0) || !std::isfinite(line.a)) {
-      message = located(path, line.line, "the A coefficient is negative");
-      return false;
-    }
-  }
-  return true;
+std::string located(const std::string& path, int line, const std::string& what) {
+  return line > 0 ? shown(path) + ":" + std::to_string(line) + ": " + what
+                  : shown(path) + ": " + what;
 }
 
 }  // namespace
@@ -46,7 +30,7 @@ bool load_molecule(const std::string& path, InputFormat format, molfile::Molecul
   std::string text;
   molfile::ReadError err;
   if (!molfile::read_file(path, text, err)) {
-    message = path + ": " + err.what;
+    message = located(path, 0, err.what);
     return false;
   }
   if (format == InputFormat::detect)
@@ -57,7 +41,7 @@ bool load_molecule(const std::string& path, InputFormat format, molfile::Molecul
     message = located(path, err.line, err.what);
     return false;
   }
-  return check_lines(path, mol, message);
+  return true;
 }
 
 }  // namespace ltemodel

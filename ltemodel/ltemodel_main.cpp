@@ -23,14 +23,15 @@ namespace {
 std::span<const char* const> arguments;
 
 constexpr int output_unit = 3;
+constexpr int failure_status = 2;
 
 // Nothing has been written when these end the run: no output unit is
 // open, so leaving through exit() cannot complete a file.
 [[noreturn]] void end_with_message(const std::string& message, bool usage) {
-  std::string text = "ltemodel: " + message + "\n";
-  if (usage) text += "Try 'ltemodel --help' for more information.\n";
+  const std::string text =
+      "ltemodel: " + message + (usage ? ". Try 'ltemodel --help'.\n" : "\n");
   std::fputs(text.c_str(), stderr);
-  std::exit(2);
+  std::exit(failure_status);
 }
 
 class UnitSink : public RecordSink {
@@ -101,10 +102,15 @@ void ltemodel_main() {
   Options options;
   const Request request = parse_options(arguments, options);
   switch (request.kind) {
-    case Request::Kind::help:
-      recio::write_text(recio::stdout_unit, std::string_view(help_text()).substr(
-                                                0, std::string_view(help_text()).size() - 1));
+    case Request::Kind::help: {
+      std::string_view text = help_text();
+      while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        recio::write_text(recio::stdout_unit, text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+      }
       recio::stop_run();
+    }
     case Request::Kind::version:
       recio::write_text(recio::stdout_unit, "ltemodel (rotlines) " ROTLINES_VERSION);
       recio::stop_run();

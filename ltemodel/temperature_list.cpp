@@ -88,12 +88,21 @@ bool double_range(double a, double b, double c, std::vector<double>& out, std::s
   return true;
 }
 
+// `text` in double quotes, then `what`.
+std::string about(std::string_view text, const char* what) {
+  std::string s(1, '"');
+  s.append(text);
+  s += '"';
+  s += what;
+  return s;
+}
+
 bool add_item(std::string_view item, std::vector<double>& out, std::string& error) {
   const std::size_t first = item.find(':');
   if (first == std::string_view::npos) {
     double t = 0.0;
     if (!parse_number(item, t)) {
-      error = "\"" + std::string(item) + "\" is not a temperature";
+      error = about(item, " is not a temperature");
       return false;
     }
     if (out.size() >= max_temperatures) {
@@ -105,7 +114,7 @@ bool add_item(std::string_view item, std::vector<double>& out, std::string& erro
   }
   const std::size_t second = item.find(':', first + 1);
   if (second == std::string_view::npos || item.find(':', second + 1) != std::string_view::npos) {
-    error = "\"" + std::string(item) + "\" is not a range START:END:STEP";
+    error = about(item, " is not a range START:END:STEP");
     return false;
   }
   const std::string_view parts[3] = {item.substr(0, first),
@@ -114,7 +123,7 @@ bool add_item(std::string_view item, std::vector<double>& out, std::string& erro
   double v[3];
   for (int i = 0; i < 3; ++i) {
     if (!parse_number(parts[i], v[i])) {
-      error = "\"" + std::string(item) + "\" is not a range START:END:STEP";
+      error = about(item, " is not a range START:END:STEP");
       return false;
     }
   }

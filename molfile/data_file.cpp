@@ -1,5 +1,7 @@
 #include "molfile/data_file.hpp"
 
+#include <charconv>
+#include <cstddef>
 #include <string>
 
 #include "molfile/data_file_values.hpp"
@@ -12,6 +14,12 @@ namespace {
 // many characters.
 constexpr std::size_t record_chars = 120;
 constexpr std::size_t label_chars = 10;
+
+std::string shortest(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
 
 std::string_view trimmed(std::string_view s) {
   const auto first = s.find_first_not_of(" \t");
@@ -88,6 +96,8 @@ bool read_data_file(std::string_view text, Molecule& mol, ReadError& err) {
   mol.name = std::string(trimmed(line));
   int nlev = 0;
   if (!in.count(nlev)) return false;
+  if (nlev < 1)
+    return in.fail("the number of levels must be at least 1, not " + std::to_string(nlev));
 
   if (!in.skip("the title of the level labels")) return false;
   for (int i = 1; i <= nlev; ++i) {
@@ -98,12 +108,16 @@ bool read_data_file(std::string_view text, Molecule& mol, ReadError& err) {
   }
 
   if (!in.skip("the header of the levels")) return false;
-  for (Level& level : mol.levels) {
+  for (std::size_t i = 0; i < mol.levels.size(); ++i) {
+    Level& level = mol.levels[i];
     if (!in.line(line, "a level")) return false;
     int number = 0;  // levels are numbered by their position
     if (!in.values(line, {&number, &level.energy_k, &level.weight},
                    "level number, energy, weight"))
       return false;
+    if (!(level.weight > 0.0))
+      return in.fail("the degeneracy of level " + std::to_string(i + 1) +
+                     " must be above 0, not " + shortest(level.weight));
     level.line = in.number();
   }
 
@@ -123,6 +137,7 @@ bool read_data_file(std::string_view text, Molecule& mol, ReadError& err) {
     if (!(low.energy_k < up.energy_k))
       return in.fail("the upper level " + std::to_string(tr.upper) +
                      " does not lie above the lower level " + std::to_string(tr.lower));
+    if (tr.a < 0.0) return in.fail("the A coefficient must be 0 or more, not " + shortest(tr.a));
     tr.line = in.number();
     mol.lines.push_back(tr);
   }

@@ -17,9 +17,11 @@ namespace molfile {
 // double precision.
 // Level and transition lines are read up to their 120th character; blank
 // lines are passed over only before the level count.  It accepts exactly
-// the files linepop's loader accepts, without its capacities; a level
-// count of 0 or below means no levels.  Returns true and fills `mol`, or
-// returns false and fills `err`.  Never throws but for lack of memory.
+// the files linepop's loader accepts, without its capacities: at least
+// one level, weights above 0, every transition between existing levels,
+// its upper level above its lower, and A 0 or more.  Returns true and
+// fills `mol`, or returns false and fills `err`.  Never throws but for
+// lack of memory.
 bool read_data_file(std::string_view text, Molecule& mol, ReadError& err);
 
 }  // namespace molfile

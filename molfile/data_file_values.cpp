@@ -1,7 +1,8 @@
 #include "molfile/data_file_values.hpp"
 
+#include "molfile/numbers.hpp"
+
 #include <charconv>
-#include <cstdint>
 #include <cstdio>
 #include <system_error>
 
@@ -10,78 +11,22 @@ namespace molfile {
 namespace {
 
 bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
-bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
-enum class Scan { ok, syntax, out_of_range };
+using Scan = NumberError;
 
-Scan parse_integer(std::string_view s, int& out) noexcept {
-  std::size_t i = 0;
-  bool negative = false;
-  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-    negative = s[0] == '-';
-    i = 1;
-  }
-  if (i == s.size()) return Scan::syntax;
-  constexpr std::uint64_t beyond = std::uint64_t{1} << 32;
-  std::uint64_t value = 0;
-  for (; i < s.size(); ++i) {
-    if (!is_digit(s[i])) return Scan::syntax;
-    if (value < beyond) value = value * 10 + static_cast<unsigned>(s[i] - '0');
-  }
-  const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
-  if (value > limit) return Scan::out_of_range;
-  out = negative ? static_cast<int>(-static_cast<std::int64_t>(value)) : static_cast<int>(value);
-  return Scan::ok;
-}
-
-// Checks the real-number grammar; `exp_letter` is the offset of the
-// exponent letter, or npos.
-bool real_syntax(std::string_view s, std::size_t& exp_letter) noexcept {
-  std::size_t i = 0;
-  const std::size_t n = s.size();
-  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < n && is_digit(s[i])) ++i, ++digits;
-  if (i < n && s[i] == '.') {
-    ++i;
-    while (i < n && is_digit(s[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  exp_letter = std::string_view::npos;
-  if (i < n && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-    exp_letter = i++;
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t exp_digits = 0;
-    while (i < n && is_digit(s[i])) ++i, ++exp_digits;
-    if (exp_digits == 0) return false;
-  }
-  return i == n;
-}
-
-// Converts straight to T, correctly rounded; overflow, and a non-zero
-// value that underflows to zero, are out of range.
-template <typename T>
-Scan parse_real(std::string_view s, T& out) noexcept {
-  std::size_t exp_letter = 0;
-  if (!real_syntax(s, exp_letter)) return Scan::syntax;
-  // std::from_chars takes neither a leading plus nor a D exponent.
-  if (s.front() == '+') {
-    s.remove_prefix(1);
-    if (exp_letter != std::string_view::npos) --exp_letter;
-  }
+// Whether the real number `s` (already read as a double, so of the right
+// form) is also a single: its value converted straight to single
+// precision neither overflows nor, being non-zero, underflows to 0.
+Scan single_range(std::string_view s) noexcept {
+  if (s.front() == '+') s.remove_prefix(1);
   char copy[max_value_chars];
-  const char* first = s.data();
-  if (exp_letter != std::string_view::npos && (s[exp_letter] == 'D' || s[exp_letter] == 'd')) {
-    s.copy(copy, s.size());
-    copy[exp_letter] = 'e';
-    first = copy;
-  }
-  T value{};
-  const auto [ptr, ec] = std::from_chars(first, first + s.size(), value, std::chars_format::general);
+  s.copy(copy, s.size());
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (copy[i] == 'd' || copy[i] == 'D') copy[i] = 'e';
+  float value = 0.0f;
+  const auto [ptr, ec] = std::from_chars(copy, copy + s.size(), value, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) return Scan::out_of_range;
-  if (ec != std::errc() || ptr != first + s.size()) return Scan::syntax;
-  out = value;
-  return Scan::ok;
+  return ec == std::errc() && ptr == copy + s.size() ? Scan::none : Scan::syntax;
 }
 
 }  // namespace
@@ -125,18 +70,17 @@ std::string value_error(std::string_view text, ValueTarget::Kind kind, Scan scan
   return what;
 }
 
-Scan convert(std::string_view text, const ValueTarget& target) noexcept {
-  switch (target.kind()) {
-    case ValueTarget::Kind::integer: return parse_integer(text, *static_cast<int*>(target.pointer()));
-    case ValueTarget::Kind::single: return parse_real(text, *static_cast<float*>(target.pointer()));
-    case ValueTarget::Kind::real: return parse_real(text, *static_cast<double*>(target.pointer()));
-    case ValueTarget::Kind::single_range: {
-      float single = 0.0f;
-      const Scan scan = parse_real(text, single);
-      return scan == Scan::ok ? parse_real(text, *static_cast<double*>(target.pointer())) : scan;
-    }
+Scan convert(std::string_view text, const ValueTarget& target) {
+  if (target.kind() == ValueTarget::Kind::integer)
+    return parse_int(text, *static_cast<int*>(target.pointer()));
+  double value = 0.0;
+  const Scan scan = parse_real(text, value);
+  if (scan != Scan::none) return scan;
+  if (target.kind() == ValueTarget::Kind::single_range) {
+    if (const Scan single = single_range(text); single != Scan::none) return single;
   }
-  return Scan::syntax;
+  *static_cast<double*>(target.pointer()) = value;
+  return Scan::none;
 }
 
 }  // namespace
@@ -187,7 +131,7 @@ std::size_t read_values(std::string_view line, std::initializer_list<ValueTarget
         break;
       }
       const Scan scan = convert(text, *next);
-      if (scan != Scan::ok) {
+      if (scan != Scan::none) {
         error = value_error(text, next->kind(), scan);
         break;
       }

@@ -3,7 +3,7 @@
 // one comma with blanks around it; a value is an integer (sign and digits,
 // 32 bits) or a real number (sign, digits with an optional decimal point,
 // an optional exponent with E or D in either case), converted straight to
-// its type and correctly rounded.  Null values (nothing between two
+// its type and correctly rounded (the numbers of molfile/numbers.hpp).  Null values (nothing between two
 // commas, a comma before the first value), repeat counts and slashes are
 // not accepted.  Nothing here throws or ends the run.
 #pragma once
@@ -36,11 +36,10 @@ class RecordCursor {
 // Where a value goes.
 class ValueTarget {
  public:
-  // single_range: a real number read as a double, that must also be
+  // single_range: a real number kept as a double, that must also be
   // representable in single precision.
-  enum class Kind { integer, single, real, single_range };
+  enum class Kind { integer, real, single_range };
   ValueTarget(int* p) noexcept : kind_(Kind::integer), p_(p) {}
-  ValueTarget(float* p) noexcept : kind_(Kind::single), p_(p) {}
   ValueTarget(double* p) noexcept : kind_(Kind::real), p_(p) {}
   ValueTarget(Kind kind, double* p) noexcept : kind_(kind), p_(p) {}
   Kind kind() const noexcept { return kind_; }
