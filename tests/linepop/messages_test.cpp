@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         Rejection{"level_above.dat", bad_level + padded_120(" 3   1   7.2031E-08 115.27120")},
         Rejection{"equal_energies.dat", upward + padded_120(" 3   2   1.0E-06")},
         Rejection{"upward.dat", upward + padded_120(" 1   2   1.0E-06")}),
-    [](const auto& info) {
-      std::string name = info.param.file;
+    [](const auto& instance) {
+      std::string name = instance.param.file;
       return name.substr(0, name.find('.'));
     });
 

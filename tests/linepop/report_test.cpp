@@ -64,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         // temperature and a level count below one are refused: see
         // answers_test.cpp and messages_test.cpp.)
         ReportRun{"mixed.dat", "mixed.dat", "10", "mixed_10.report"}),
-    [](const auto& info) {
-      std::string name = info.param.expected;
-      return name.substr(0, name.find('.')) + "_" + std::to_string(info.index);
+    [](const auto& instance) {
+      std::string name = instance.param.expected;
+      return name.substr(0, name.find('.')) + "_" + std::to_string(instance.index);
     });
 
 }  // namespace

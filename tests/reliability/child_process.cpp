@@ -234,7 +234,7 @@ bool Child::wait_for_output(const std::string& text) {
     const int nfds = err_ >= 0 ? 2 : 1;
     const double left = deadline - now_seconds();
     if (left <= 0) return false;
-    if (poll(fds, nfds, static_cast<int>(left * 1000) + 1) < 0 && errno != EINTR) return false;
+    if (poll(fds, static_cast<nfds_t>(nfds), static_cast<int>(left * 1000) + 1) < 0 && errno != EINTR) return false;
     if (fds[0].revents != 0) {
       if (!drain(out_, out_text_)) {
         close(out_);

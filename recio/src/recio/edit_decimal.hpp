@@ -96,7 +96,7 @@ inline char* put_digits_before(char* end, std::uint64_t& n, int count) noexcept 
 
 // The number of decimal digits of n; 0 for 0.
 inline int decimal_length(std::uint64_t n) noexcept {
-  const int t = (std::bit_width(n | 1) * 1233) >> 12;  // 1233 / 4096 ~ log10(2)
+  const int t = (static_cast<int>(std::bit_width(n | 1)) * 1233) >> 12;  // 1233 / 4096 ~ log10(2)
   return t + (n >= pow10_u64[t] ? 1 : 0);
 }
 
