@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "recio/signals.hpp"
+#include "recio/temp_files.hpp"
 
 namespace recio {
 
@@ -95,6 +96,8 @@ int open_direct(const std::string& name) {
 
 int open_output(const std::string& name, OutputFile& out) {
   out = {};
+  // No temporary file exists untracked, even for a moment.
+  InterruptGuard hold;
   if (name.empty()) {
     errno = ENOENT;
     return -1;
@@ -134,6 +137,13 @@ int open_output(const std::string& name, OutputFile& out) {
   (void)fchmod(fd, mode);
   out.final_path = path;
   out.temp_path = temp;
+  out.temp_slot = track_temp_file(temp.c_str());
+  if (out.temp_slot < 0) {
+    close(fd);
+    abandon_output(out);
+    errno = EMFILE;
+    return -1;
+  }
   return fd;
 }
 
@@ -144,6 +154,8 @@ bool commit_output(OutputFile& out) {
   if (rename(out.temp_path.c_str(), out.final_path.c_str()) != 0) return false;
   if (commit_observer != nullptr) commit_observer(CommitPoint::after_rename);
   out.temp_path.clear();
+  untrack_temp_file(out.temp_slot);
+  out.temp_slot = -1;
   return true;
 }
 
@@ -152,6 +164,8 @@ void observe_commits(void (*observer)(CommitPoint)) noexcept { commit_observer =
 void abandon_output(OutputFile& out) noexcept {
   if (!out.temp_path.empty()) unlink(out.temp_path.c_str());
   out.temp_path.clear();
+  untrack_temp_file(out.temp_slot);
+  out.temp_slot = -1;
 }
 
 }  // namespace recio

@@ -1,17 +1,27 @@
 #include "recio/record_io.hpp"
 
+#include <cstdarg>
 #include <cstring>
 #include <string>
 
 #include "recio/failure.hpp"
 #include "recio/format.hpp"
 #include "recio/list_scanner.hpp"
+#include "recio/quoted.hpp"
 #include "recio/real_text.hpp"
 #include "recio/unit_table.hpp"
 
 namespace recio {
 
 namespace {
+
+void unit_step_failed(const char* message) { fail("%s", message); }
+
+// The run's part in the layers below, set before any unit can be used: a
+// step the unit table cannot do is a failure, and a failure discards what
+// the units hold unfinished.
+[[maybe_unused]] const bool run_wired =
+    (on_unit_failure(unit_step_failed), on_failure(discard_all_units), true);
 
 // Where the text last filled by read_text came from, so that a failure
 // while reading values from that text names the file and the record.
@@ -119,7 +129,7 @@ void open_unit(int unit, std::string_view name, Status status) {
     open_writing(unit, path);
 }
 
-void close_unit(int unit) { close_unit_now(unit); }
+void close_unit(int unit) { finish_unit(unit); }
 
 bool read_text(int unit, std::span<char> var, AtEnd at_end) {
   std::size_t length = 0;
@@ -216,8 +226,22 @@ void write_formatted(int unit, std::string_view format, std::initializer_list<Li
 }
 
 void stop_run(int status) {
-  close_all_units();
+  finish_all_units();
   end_run(status);
+}
+
+void warn(const char* format, ...) {
+  flush_standard_output();
+  va_list args;
+  va_start(args, format);
+  write_message(format, args);
+  va_end(args);
+}
+
+void refuse(int status, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  fail_with(status, format, args);
 }
 
 }  // namespace recio

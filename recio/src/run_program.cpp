@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "recio/failure.hpp"
+#include "recio/program_name.hpp"
 #include "recio/record_io.hpp"
 #include "recio/signals.hpp"
 #include "recio/unit_table.hpp"
@@ -17,7 +18,7 @@ namespace {
 // flushed and closed.
 void close_units_at_exit() {
   mark_exiting();
-  close_all_units();
+  finish_all_units();
 }
 
 // A standard stream closed by whoever started the program keeps its

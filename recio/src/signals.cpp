@@ -1,24 +1,18 @@
 #include "recio/signals.hpp"
 
 #include <signal.h>
-#include <string.h>
 #include <unistd.h>
 
-#include <climits>
-#include <cstring>
+#include <cstddef>
 
-#include "recio/failure.hpp"
-#include "recio/record_io.hpp"
+#include "recio/program_name.hpp"
+#include "recio/temp_files.hpp"
 
 namespace recio {
 
 namespace {
 
 constexpr int interrupts[] = {SIGINT, SIGTERM, SIGHUP};
-
-// Written only with the interrupts held off; read by the handler.
-char temp_paths[max_unit + 1][PATH_MAX];
-volatile sig_atomic_t temp_active[max_unit + 1];
 
 // The signal mask from before the outermost InterruptGuard.
 sigset_t mask_before_guard;
@@ -43,8 +37,7 @@ const char* signal_label(int sig) noexcept {
 }
 
 extern "C" void on_interrupt(int sig) {
-  for (int u = 0; u <= max_unit; ++u)
-    if (temp_active[u]) unlink(temp_paths[u]);
+  remove_temp_files();
   char msg[256];
   std::size_t len = 0;
   append(msg, len, sizeof msg, program_name());
@@ -69,18 +62,6 @@ void install_signal_handlers() noexcept {
   }
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
-}
-
-void track_temp_file(int unit, const char* path) noexcept {
-  if (unit < 0 || unit > max_unit) return;
-  temp_active[unit] = 0;
-  std::strncpy(temp_paths[unit], path, PATH_MAX - 1);
-  temp_paths[unit][PATH_MAX - 1] = '\0';
-  temp_active[unit] = 1;
-}
-
-void untrack_temp_file(int unit) noexcept {
-  if (unit >= 0 && unit <= max_unit) temp_active[unit] = 0;
 }
 
 InterruptGuard::InterruptGuard() noexcept {

@@ -6,15 +6,36 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#include "recio/failure.hpp"
-#include "recio/record_io.hpp"
+#include "recio/quoted.hpp"
 #include "recio/signals.hpp"
+#include "recio/temp_files.hpp"
+#include "recio/units.hpp"
 
 namespace recio {
 
+static_assert(max_temp_files >= max_unit + 1, "every unit may have a temporary file at once");
+
 namespace {
+
+UnitFailureHandler failure_handler = nullptr;
+
+// Reports a step that cannot be done to the handler, which ends the run.
+[[noreturn]] void unit_failed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void unit_failed(const char* format, ...) {
+  char message[4096];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(message, sizeof message, format, args);
+  va_end(args);
+  if (failure_handler != nullptr) failure_handler(message);
+  std::fputs(message, stderr);
+  std::abort();  // no handler, or one that returned
+}
 
 std::array<Unit, max_unit + 1>& table() {
   // Units 5 and 6 are connected before anything else can use the table.
@@ -37,7 +58,7 @@ std::array<Unit, max_unit + 1>& table() {
 }
 
 Unit& unit_in_range(int n) {
-  if (n < 0 || n > max_unit) fail("unit %d does not exist (units are 0 to %d)", n, max_unit);
+  if (n < 0 || n > max_unit) unit_failed("unit %d does not exist (units are 0 to %d)", n, max_unit);
   return table()[static_cast<std::size_t>(n)];
 }
 
@@ -64,7 +85,7 @@ void write_all(Unit& u, const char* data, std::size_t n) {
       if (errno == EINTR) continue;
       const int e = errno;
       u.out.clear();
-      fail("cannot write %s: %s", label(u), std::strerror(e));
+      unit_failed("cannot write %s: %s", label(u), std::strerror(e));
     }
     data += w;
     n -= static_cast<std::size_t>(w);
@@ -86,7 +107,7 @@ void refill(Unit& u) {
       u.eof = true;
       return;
     }
-    if (errno != EINTR) fail("cannot read %s: %s", label(u), std::strerror(errno));
+    if (errno != EINTR) unit_failed("cannot read %s: %s", label(u), std::strerror(errno));
   }
 }
 
@@ -94,14 +115,13 @@ void refill(Unit& u) {
 // records are written first, so that its failure, too, leaves the earlier
 // file as it was; an interrupt that came before the rename does the same,
 // and one that comes after it is held (hold_interrupts_past_guard).
-void commit(int n, Unit& u) {
+void commit(Unit& u) {
   Unit& out = table()[stdout_unit];
   if (out.mode == Unit::Mode::writing) flush_unit(out);
   const bool renamed = !u.file.temp_path.empty();
   InterruptGuard hold;
   if (!commit_output(u.file))
-    fail("cannot replace %s: %s", quoted_name(u.name), std::strerror(errno));
-  untrack_temp_file(n);
+    unit_failed("cannot replace %s: %s", quoted_name(u.name), std::strerror(errno));
   if (renamed) hold_interrupts_past_guard();
 }
 
@@ -112,7 +132,7 @@ Unit& unit_numbered(int n) { return unit_in_range(n); }
 Unit& reading_unit(int n) {
   let_held_interrupts_through();
   Unit& u = unit_in_range(n);
-  if (u.mode != Unit::Mode::reading) fail("unit %d is not open for reading", n);
+  if (u.mode != Unit::Mode::reading) unit_failed("unit %d is not open for reading", n);
   // A prompt is on the terminal before its answer is awaited.
   if (n == stdin_unit && table()[stdout_unit].mode == Unit::Mode::writing)
     flush_unit(table()[stdout_unit]);
@@ -122,23 +142,23 @@ Unit& reading_unit(int n) {
 Unit& writing_unit(int n) {
   let_held_interrupts_through();
   Unit& u = unit_in_range(n);
-  if (u.mode != Unit::Mode::writing) fail("unit %d is not open for writing", n);
+  if (u.mode != Unit::Mode::writing) unit_failed("unit %d is not open for writing", n);
   return u;
 }
 
 void open_reading(int n, const std::string& name) {
   let_held_interrupts_through();
   Unit& u = unit_in_range(n);
-  if (u.mode != Unit::Mode::closed) fail("unit %d is already open", n);
-  if (name.find('\0') != std::string::npos) fail("cannot open %s: the name holds a NUL byte", quoted_name(name));
+  if (u.mode != Unit::Mode::closed) unit_failed("unit %d is already open", n);
+  if (name.find('\0') != std::string::npos) unit_failed("cannot open %s: the name holds a NUL byte", quoted_name(name));
   int fd;
   do fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) fail("cannot open %s: %s", quoted_name(name), std::strerror(errno));
+  if (fd < 0) unit_failed("cannot open %s: %s", quoted_name(name), std::strerror(errno));
   struct stat st {};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    fail("cannot open %s: %s", quoted_name(name), std::strerror(EISDIR));
+    unit_failed("cannot open %s: %s", quoted_name(name), std::strerror(EISDIR));
   }
   u.mode = Unit::Mode::reading;
   u.fd = fd;
@@ -150,15 +170,10 @@ void open_reading(int n, const std::string& name) {
 void open_writing(int n, const std::string& name) {
   let_held_interrupts_through();
   Unit& u = unit_in_range(n);
-  if (u.mode != Unit::Mode::closed) fail("unit %d is already open", n);
-  if (name.find('\0') != std::string::npos) fail("cannot open %s: the name holds a NUL byte", quoted_name(name));
-  int fd;
-  {
-    InterruptGuard hold;
-    fd = open_output(name, u.file);
-    if (fd >= 0 && !u.file.temp_path.empty()) track_temp_file(n, u.file.temp_path.c_str());
-  }
-  if (fd < 0) fail("cannot create %s: %s", quoted_name(name), std::strerror(errno));
+  if (u.mode != Unit::Mode::closed) unit_failed("unit %d is already open", n);
+  if (name.find('\0') != std::string::npos) unit_failed("cannot open %s: the name holds a NUL byte", quoted_name(name));
+  const int fd = open_output(name, u.file);
+  if (fd < 0) unit_failed("cannot create %s: %s", quoted_name(name), std::strerror(errno));
   u.mode = Unit::Mode::writing;
   u.fd = fd;
   u.owns_fd = true;
@@ -166,7 +181,9 @@ void open_writing(int n, const std::string& name) {
   u.out.reserve(write_buffer_size + 256);
 }
 
-void close_unit_now(int n) {
+void on_unit_failure(UnitFailureHandler handler) noexcept { failure_handler = handler; }
+
+void finish_unit(int n) {
   Unit& u = unit_in_range(n);
   if (u.mode == Unit::Mode::writing) {
     flush_unit(u);
@@ -174,18 +191,18 @@ void close_unit_now(int n) {
       const int fd = u.fd;
       u.fd = -1;
       if (::close(fd) != 0 && errno != EINTR)
-        fail("cannot write %s: %s", label(u), std::strerror(errno));
-      commit(n, u);
+        unit_failed("cannot write %s: %s", label(u), std::strerror(errno));
+      commit(u);
     }
   }
   release(u);
 }
 
-void close_all_units() {
+void finish_all_units() {
   for (int n = 0; n <= max_unit; ++n) {
     Unit& u = table()[static_cast<std::size_t>(n)];
     if (u.owns_fd) {
-      close_unit_now(n);
+      finish_unit(n);
     } else if (u.mode == Unit::Mode::writing) {
       // Standard output stays connected to the process; flushing it is
       // all that closing it could do.
@@ -217,7 +234,6 @@ void discard_all_units() noexcept {
     Unit& u = units[static_cast<std::size_t>(n)];
     if (u.mode == Unit::Mode::closed || !u.owns_fd) continue;
     abandon_output(u.file);
-    untrack_temp_file(n);
     release(u);
   }
 }

@@ -1,8 +1,9 @@
 // Record-oriented text I/O on numbered units.
 //
-// A unit is a small integer naming an open sequential text stream.  Unit 5
-// is standard input and unit 6 standard output; other units are connected
-// to files by open_unit and released by close_unit.  A record is one line.
+// A unit is a small integer naming an open sequential text stream (see
+// recio/units.hpp): stdin_unit is standard input and stdout_unit standard
+// output; other units are connected to files by open_unit and released by
+// close_unit.  A record is one line.
 // Every operation starts at the beginning of a record and ends at the end
 // of one.
 //
@@ -19,12 +20,9 @@
 
 #include "recio/list_item.hpp"
 #include "recio/text.hpp"
+#include "recio/units.hpp"
 
 namespace recio {
-
-inline constexpr int stdin_unit = 5;
-inline constexpr int stdout_unit = 6;
-inline constexpr int max_unit = 99;  // units are 0 .. max_unit
 
 // Exit statuses: a run that ends normally gives 0; one whose input was
 // refused for what it holds gives refused_status (the program says why);

@@ -20,10 +20,13 @@ namespace recio {
 struct OutputFile {
   std::string final_path;  // the file that the temporary file replaces
   std::string temp_path;   // empty when written directly
+  int temp_slot = -1;      // the temporary file's slot in the registry
 };
 
 // Opens `name` for writing as described above.  Returns the descriptor,
-// or -1 with errno set (nothing is left behind then).
+// or -1 with errno set (nothing is left behind then).  The temporary file
+// is tracked (recio/temp_files.hpp) from the moment it exists until it
+// takes its name or is abandoned, so that an interrupt removes it.
 int open_output(const std::string& name, OutputFile& out);
 
 // Gives the temporary file its final name.  Returns false with errno set.
@@ -31,7 +34,7 @@ int open_output(const std::string& name, OutputFile& out);
 // ends the run just before the rename, and none can end it during it.
 bool commit_output(OutputFile& out);
 
-// Removes the temporary file, if any.
+// Removes the temporary file, if any, and forgets it.
 void abandon_output(OutputFile& out) noexcept;
 
 // The two sides of the rename in commit_output.  For tests only: an

@@ -33,24 +33,35 @@ struct Unit {
 inline constexpr std::size_t read_buffer_size = 64 * 1024;
 inline constexpr std::size_t write_buffer_size = 64 * 1024;
 
-// The unit numbered `n`, open or not.  A number out of range ends the run.
+// How the table reports a step it cannot do: a unit number out of range
+// or a unit not open for the use asked, a file that cannot be opened,
+// read, written or given its name.  The handler gets the message for the
+// user ("cannot write \"out.txt\": No space left on device") and must end
+// the run: it does not return.  The run sets it before any unit is used.
+using UnitFailureHandler = void (*)(const char* message);
+void on_unit_failure(UnitFailureHandler handler) noexcept;
+
+// Every step below that cannot be done goes to that handler.
+
+// The unit numbered `n`, open or not.
 Unit& unit_numbered(int n);
 
-// The unit numbered `n`, which must be open for the given use.  A unit
-// number out of range or a unit not open for that use ends the run.
+// The unit numbered `n`, which must be open for the given use.
 Unit& reading_unit(int n);
 Unit& writing_unit(int n);
 
-// Connects a unit to a file by name.  Ends the run when it cannot.
+// Connects a unit to a file by name.
 void open_reading(int n, const std::string& name);
 void open_writing(int n, const std::string& name);
 
-// Flushes and releases a unit (and gives an output file its name).
-void close_unit_now(int n);
+// Finishes a unit's work and releases it: an output unit's records are
+// written and its file closed and given its name; an input unit's file is
+// closed.  A unit that is not open is left as it is.
+void finish_unit(int n);
 
-// Flushes and closes every unit open on a file, and flushes standard
-// output, which stays connected to the process.
-void close_all_units();
+// Finishes every unit open on a file, and flushes standard output, which
+// stays connected to the process.
+void finish_all_units();
 
 // Hands standard output's pending records to the system, as far as it
 // goes; errors are left for the next write to meet.
