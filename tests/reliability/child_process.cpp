@@ -271,6 +271,11 @@ bool Child::wait_until_blocked_in(long nr, int sig) {
 
 void Child::signal(int sig) { kill(pid_, sig); }
 
+void Child::close_output() {
+  if (out_ >= 0) close(out_);
+  out_ = -1;
+}
+
 Ended Child::finish(int limit_seconds) {
   if (in_ >= 0) {
     close(in_);

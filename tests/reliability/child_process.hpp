@@ -78,6 +78,10 @@ class Child {
 
   void signal(int sig);
 
+  // Stops reading standard output: the child's next write to it fails as
+  // on a pipe whose reader has gone.
+  void close_output();
+
   // Closes standard input, collects the rest of the output, and reaps the
   // child.  A child that does not end within `limit_seconds` is killed.
   Ended finish(int limit_seconds = 30);

@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "child_process.hpp"
+#include "config/build_config.hpp"
 #include "support/process.hpp"
 
 namespace fs = std::filesystem;
@@ -123,6 +125,45 @@ TEST(LinepopWriteFailures, OneLineAndTheEarlierReportKept) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(snapshot(s.dir.path()), before);
   }
+}
+
+namespace {
+
+// A data file that fills the transition table: linepop warns on standard
+// output after the last answer, so the warning is still to be written
+// when the report is complete.
+std::string full_table() {
+  const int nlev = LINEPOP_MAXLEV;
+  std::ostringstream s;
+  s << " Number of levels: \n " << nlev << "\n Level labels: \n";
+  for (int i = 1; i <= nlev; ++i) s << " L" << i << "\n";
+  s << " J+1  Level energy (K)   degeneracy : \n";
+  for (int i = 1; i <= nlev; ++i) s << " " << i << "  " << i << ".0  1\n";
+  s << " Ji+1   Jf+1   A(Ji-Jf) (s-1) \n";
+  for (int u = 2; u <= nlev; ++u)
+    for (int l = 1; l < u; ++l) s << " " << u << "   " << l << "   1.0E-06\n";
+  return s.str();
+}
+
+}  // namespace
+
+// Standard output that fails once the report is complete (its reader goes
+// after the last prompt, before the warning is written) fails the run, and
+// the earlier report stays: standard output is written out before the
+// report takes its name.
+TEST(LinepopWriteFailures, StandardOutputFailingAtTheEndKeepsTheEarlierReport) {
+  Folder s;
+  write_file(s.dir / "full.dat", full_table());
+  Child child(linepop, {.dir = s.dir.path()});
+  child.send("full.dat\n20\n");
+  ASSERT_TRUE(child.wait_for_output(all_prompts));
+  child.close_output();
+  child.send("report.txt\n");
+  const Ended r = child.finish();
+  EXPECT_EQ(r.err, "linepop: cannot write standard output: Broken pipe\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(read_file(s.dir / "report.txt"), earlier);
+  EXPECT_EQ(entries(s.dir.path()), (std::vector<std::string>{"data.dat", "full.dat", "report.txt"}));
 }
 
 // A report in a folder that may not be written is neither created nor
