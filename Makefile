@@ -5,18 +5,21 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 BUILD_DIR ?= build
 
-.PHONY: all build test test-sanitize test-capacity demo package fuzz bench clean
+.PHONY: all configure build test test-sanitize test-capacity demo package fuzz bench clean
 
 all: build
 
-build:
+configure:
 	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+build: configure
 	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
 
 # Without GoogleTest the configuration leaves a line saying what to
-# install; then there are no tests to run.
-test: build
+# install; then there are no tests to build or run.
+test: configure
 	@if [ -f $(BUILD_DIR)/tests-missing.txt ]; then cat $(BUILD_DIR)/tests-missing.txt >&2; exit 2; fi
+	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
 	$(CTEST) --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 test-sanitize:
