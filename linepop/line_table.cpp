@@ -1,6 +1,7 @@
 #include "linepop/line_table.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "physics/constants.hpp"
 #include "recio/record_io.hpp"
@@ -28,14 +29,100 @@ double nu_per_w_of(int j) {
   const Spectrum& s = spectrum;
   const double lambda = light_speed / (s.freq(j) * hz_per_mhz);
   // The product runs strictly left to right.
-  return eight_pi_k_1e5 /
-         (lambda * lambda * lambda * planck_h * s.freq(j) * hz_per_mhz * s.aeinst(j));
+  const double direct =
+      eight_pi_k_1e5 /
+      (lambda * lambda * lambda * planck_h * s.freq(j) * hz_per_mhz * s.aeinst(j));
+  if (std::isfinite(direct) || !(s.aeinst(j) > 0.0)) return direct;
+  // A frequency of 0 in single precision (two levels closer than it can
+  // tell apart) makes the wavelength infinite; with lambda = c / nu the
+  // same quantity is 8 pi k nu^2 1e5 / (h c^3 A), which tends to 0.
+  const double nu = s.freq(j) * hz_per_mhz;
+  return eight_pi_k_1e5 * nu * nu /
+         (planck_h * light_speed * light_speed * light_speed * s.aeinst(j));
 }
 
 // Radiation temperature of transition j at the excitation temperature tx.
 double source_function(int j, double tx) {
   const double delta_e = spectrum.delta_e(j);
-  return delta_e / (std::exp(delta_e / tx) - 1.0);
+  const double direct = delta_e / (std::exp(delta_e / tx) - 1.0);
+  if (std::isfinite(direct)) return direct;
+  // exp(x) - 1 lost to rounding for a tiny x = delta_e / tx: expm1 keeps
+  // it; where x itself is 0 (delta_e is 0, or the quotient underflows),
+  // the limit, tx.
+  const double via_expm1 = delta_e / std::expm1(delta_e / tx);
+  return std::isfinite(via_expm1) ? via_expm1 : tx;
+}
+
+// The ratio pop(upper) / nu_per_w of transition j up to a factor common
+// to all transitions: the populations measured from the upper level of
+// energy `reference` rather than divided by the partition function.
+double scaled_ratio(int j, double tx, double reference, const TransitionTable& nu_per_w) {
+  const Spectrum& s = spectrum;
+  const int u = s.iup(j);
+  return s.degen(u) * std::exp(-((s.energy(u) - reference) / tx)) / nu_per_w(j);
+}
+
+// The relative intensities, r / rmax, where that is finite.  Where it is
+// not: a line of frequency 0 has an infinite ratio, and is the strongest
+// (1); where every ratio underflowed to 0 (every upper level far above the
+// populated ones), the ratios are formed again with the populations
+// measured from the upper level whose Boltzmann factor is the largest,
+// which leaves their quotients as they are.
+class RelativeIntensity {
+ public:
+  RelativeIntensity(double tx, double rmax, const TransitionTable& nu_per_w)
+      : tx_(tx), rmax_(rmax), nu_per_w_(nu_per_w) {}
+
+  double of(int j, double r) {
+    const double relint = r / rmax_;
+    if (std::isfinite(relint)) return relint;
+    if (std::isinf(r) && r == rmax_) return 1.0;
+    if (rmax_ != 0.0) return relint;
+    if (!scaled_) scale();
+    return scaled_ratio(j, tx_, reference_, nu_per_w_) / scaled_max_;
+  }
+
+ private:
+  void scale() {
+    const Spectrum& s = spectrum;
+    reference_ = s.energy(s.iup(1));
+    for (int j = 2; j <= s.ntrans; ++j) {
+      const double e = s.energy(s.iup(j));
+      if (tx_ > 0.0 ? e < reference_ : e > reference_) reference_ = e;
+    }
+    for (int j = 1; j <= s.ntrans; ++j) {
+      const double r = scaled_ratio(j, tx_, reference_, nu_per_w_);
+      if (r > scaled_max_) scaled_max_ = r;
+    }
+    scaled_ = true;
+  }
+
+  double tx_;
+  double rmax_;
+  const TransitionTable& nu_per_w_;
+  bool scaled_ = false;
+  double reference_ = 0.0;
+  double scaled_max_ = 0.0;
+};
+
+// A value that the fixed-point columns cannot hold because it overflowed
+// (a frequency or an energy difference beyond the range of its type): the
+// largest double, so that it fills its column with asterisks, as any value
+// too large for it does.  The quantities of these columns are never
+// infinite in truth.
+double too_large_as_stars(double v) {
+  return std::isinf(v) ? std::copysign(std::numeric_limits<double>::max(), v) : v;
+}
+
+// A label as the report shows it: tabs and other control characters as
+// blanks, so that the columns stay in place.
+recio::Text<10> shown_label(const recio::Text<10>& label) {
+  recio::Text<10> shown = label;
+  for (char& c : shown.chars()) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) c = ' ';
+  }
+  return shown;
 }
 
 }  // namespace
@@ -59,15 +146,19 @@ void write_table_head(double rmax) {
 void write_rows(double tx, const LevelTable& pop, const TransitionTable& nu_per_w,
                 double rmax) {
   const Spectrum& s = spectrum;
+  RelativeIntensity relative(tx, rmax, nu_per_w);
   for (int j = 1; j <= s.ntrans; ++j) {
     const int u = s.iup(j);
     const int l = s.ilow(j);
     const double srcfun = source_function(j, tx);
     const double r = pop(u) / nu_per_w(j);
-    const double relint = r / rmax;
+    const double relint = relative.of(j, r);
+    const recio::Text<10> upper = shown_label(s.label(u));
+    const recio::Text<10> lower = shown_label(s.label(l));
     recio::write_formatted(report_unit, row_format,
-                           {s.freq(j) / mhz_per_ghz, s.degen(u), s.energy(u) - s.energy(1),
-                            nu_per_w(j), srcfun, pop(u), relint, s.label(u), s.label(l)});
+                           {too_large_as_stars(s.freq(j) / mhz_per_ghz), s.degen(u),
+                            too_large_as_stars(s.energy(u) - s.energy(1)), nu_per_w(j),
+                            too_large_as_stars(srcfun), pop(u), relint, upper, lower});
   }
 }
 

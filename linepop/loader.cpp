@@ -71,11 +71,20 @@ double frequency_mhz(double delta_e) {
   return static_cast<float>(t);
 }
 
+// The file's name and the number of its current record, for messages.
+int shown_length() { return static_cast<int>(file_name.size()); }
+long current_record() { return recio::record_number(data_unit); }
+
+bool is_blank(const recio::Text<120>& record) {
+  return record.view().find_first_not_of(" \t") == std::string_view::npos;
+}
+
 void read_level_count() {
   skip_record();
   recio::read_list(data_unit, {&spectrum.nlev});
   if (spectrum.nlev > MAXLEV) reject_too_many_levels(spectrum.nlev);
-  if (spectrum.nlev < 1) refuse_value("the number of levels must be at least 1, not %.0f", spectrum.nlev);
+  if (spectrum.nlev < 1)
+    refuse_value("the number of levels must be at least 1, not %.0f", spectrum.nlev);
 }
 
 void read_levels() {
@@ -84,10 +93,19 @@ void read_levels() {
   for (int i = 1; i <= s.nlev; ++i) recio::read_text(data_unit, s.label(i));
   skip_record();
   recio::Text<120> record;
+  bool numbered_by_position = true;
   for (int i = 1; i <= s.nlev; ++i) {
     recio::read_text(data_unit, record);
     int number = 0;  // levels are numbered by position; this is not used
     recio::read_list_internal(record.view(), {&number, &s.energy(i), &s.degen(i)});
+    // A number that differs from the position tells of a level line
+    // missing or doubled: said once, for the first.
+    if (number != i && numbered_by_position) {
+      numbered_by_position = false;
+      recio::warn("%.*s:%ld: warning: level %d is numbered %d in the file; levels are numbered "
+                  "by their position",
+                  shown_length(), file_name.data(), current_record(), i, number);
+    }
     if (!(s.degen(i) > 0.0)) {
       const std::string format =
           "the degeneracy of level " + std::to_string(i) + " must be above 0, not %g";
@@ -96,12 +114,37 @@ void read_levels() {
   }
 }
 
+// Moves past the transitions header.  A header that reads as a complete
+// transition was most likely forgotten, and its transition is lost: said,
+// and the run goes on.
+void skip_transitions_header() {
+  recio::Text<120> record;
+  recio::read_text(data_unit, record);
+  int u = 0;
+  int l = 0;
+  float a = 0.0f;
+  if (recio::holds_values(record.view(), {&u, &l, &a}))
+    recio::warn("%.*s:%ld: warning: this line reads as a transition, but the transitions "
+                "header is expected here; it is skipped as the header",
+                shown_length(), file_name.data(), current_record());
+}
+
 void read_transitions() {
   Spectrum& s = spectrum;
   s.aeinst.fill(0.0);
   s.ntrans = 0;
   recio::Text<120> record;
+  long first_blank = 0;  // of the blank records since the last transition
   while (recio::read_text(data_unit, record, recio::AtEnd::report)) {
+    // Blank records at the very end (an editor's last newline) are passed
+    // over; one that a transition follows is an error.
+    if (is_blank(record)) {
+      if (first_blank == 0) first_blank = current_record();
+      continue;
+    }
+    if (first_blank != 0)
+      recio::refuse(recio::failure_status, "%.*s:%ld: the line is empty (3 values are to be read)",
+                    shown_length(), file_name.data(), first_blank);
     int u = 0;
     int l = 0;
     float a = 0.0f;
@@ -134,7 +177,7 @@ void getspec(const recio::Text<80>& name) {
   recio::open_unit(data_unit, name.view(), recio::Status::old);
   read_level_count();
   read_levels();
-  skip_record();
+  skip_transitions_header();
   read_transitions();
   recio::close_unit(data_unit);
 }

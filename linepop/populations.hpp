@@ -12,7 +12,11 @@ namespace linepop {
 double partition_function(double tx);
 
 // Fraction of the molecules in each level: degen * exp(-energy / tx)
-// divided by `partfn`.  Fills pop(1 .. nlev).
+// divided by `partfn`.  Fills pop(1 .. nlev).  Where that is not finite
+// (the factors under- or overflow: levels far above zero at a low
+// temperature, a tiny or negative temperature), the same fractions are
+// formed with the energies measured from the level whose factor is the
+// largest.
 void populations(double tx, double partfn, LevelTable& pop);
 
 }  // namespace linepop

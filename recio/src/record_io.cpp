@@ -180,9 +180,20 @@ void read_list_internal(std::string_view text, std::initializer_list<ListItem> i
     const std::string where = known ? last_text.name : "internal record";
     const long record = known ? last_text.record : 1;
     if (scan.failed()) scan_failed(scan, where, record);
+    if (scan.items_filled() == 0 && text.find_first_not_of(" \t") == std::string_view::npos)
+      fail("%s:%ld: the line is empty (%zu values are to be read)", where.c_str(), record,
+           items.size());
     fail("%s:%ld: the record holds %zu of the %zu values to be read", where.c_str(), record,
          scan.items_filled(), items.size());
   }
+}
+
+bool holds_values(std::string_view text, std::initializer_list<ListItem> items) {
+  check_read_items(items);
+  ListScanner scan({items.begin(), items.size()});
+  scan.feed(text);
+  if (!scan.failed()) scan.end_record();
+  return !scan.failed() && scan.done();
 }
 
 void write_list(int unit, std::initializer_list<ListItem> items) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "recio/quoted.hpp"
 #include "recio/signals.hpp"
@@ -62,6 +63,37 @@ Unit& unit_in_range(int n) {
   return table()[static_cast<std::size_t>(n)];
 }
 
+// The files opened for reading in this run, by identity: an output file
+// that is one of them would destroy the input it was made from.
+struct InputFile {
+  dev_t dev;
+  ino_t ino;
+  std::string name;
+};
+std::vector<InputFile>& inputs_read() {
+  static std::vector<InputFile> inputs;
+  return inputs;
+}
+
+// Ends the run when `st` is a file read earlier in this run.
+void refuse_input_as_output(const std::string& name, const struct stat& st) {
+  for (const InputFile& in : inputs_read()) {
+    if (in.dev != st.st_dev || in.ino != st.st_ino) continue;
+    const std::string shown = quoted_name(name);
+    unit_failed("cannot create %s: it is the file read as %s", shown.c_str(), quoted_name(in.name));
+  }
+}
+
+// Whether `st` is the file, pipe or terminal that standard output writes
+// to, and standard output may be written.
+bool is_standard_output(const struct stat& st) {
+  struct stat out {};
+  if (fstat(1, &out) != 0 || out.st_dev != st.st_dev || out.st_ino != st.st_ino) return false;
+  const int flags = fcntl(1, F_GETFL);
+  return flags != -1 && (flags & O_ACCMODE) != O_RDONLY &&
+         table()[stdout_unit].mode == Unit::Mode::writing;
+}
+
 const char* label(const Unit& u) noexcept {
   return u.owns_fd ? quoted_name(u.name) : u.name.c_str();
 }
@@ -71,6 +103,7 @@ void release(Unit& u) noexcept {
   u.mode = Unit::Mode::closed;
   u.fd = -1;
   u.owns_fd = false;
+  u.via_stdout = false;
   u.buf.reset();
   u.pos = u.end = 0;
   u.eof = false;
@@ -160,6 +193,7 @@ void open_reading(int n, const std::string& name) {
     ::close(fd);
     unit_failed("cannot open %s: %s", quoted_name(name), std::strerror(EISDIR));
   }
+  if (fstat(fd, &st) == 0) inputs_read().push_back({st.st_dev, st.st_ino, name});
   u.mode = Unit::Mode::reading;
   u.fd = fd;
   u.owns_fd = true;
@@ -172,6 +206,19 @@ void open_writing(int n, const std::string& name) {
   Unit& u = unit_in_range(n);
   if (u.mode != Unit::Mode::closed) unit_failed("unit %d is already open", n);
   if (name.find('\0') != std::string::npos) unit_failed("cannot open %s: the name holds a NUL byte", quoted_name(name));
+  struct stat st {};
+  if (!name.empty() && stat(name.c_str(), &st) == 0) {
+    refuse_input_as_output(name, st);
+    if (is_standard_output(st)) {
+      // Written through standard output itself: nothing there is
+      // truncated, and its records keep their place among the others.
+      u.mode = Unit::Mode::writing;
+      u.fd = 1;
+      u.via_stdout = true;
+      u.name = name;
+      return;
+    }
+  }
   const int fd = open_output(name, u.file);
   if (fd < 0) unit_failed("cannot create %s: %s", quoted_name(name), std::strerror(errno));
   u.mode = Unit::Mode::writing;
@@ -287,13 +334,15 @@ void skip_record_rest(Unit& u) {
 }
 
 void put_record(Unit& u, std::string_view record) {
-  u.out.append(record);
-  u.out.push_back('\n');
   ++u.records;
-  if (u.out.size() >= write_buffer_size) flush_unit(u);
+  Unit& to = u.via_stdout ? table()[stdout_unit] : u;
+  to.out.append(record);
+  to.out.push_back('\n');
+  if (to.out.size() >= write_buffer_size) flush_unit(to);
 }
 
 void flush_unit(Unit& u) {
+  if (u.via_stdout) return flush_unit(table()[stdout_unit]);
   if (u.out.empty() || u.fd < 0) return;
   write_all(u, u.out.data(), u.out.size());
   u.out.clear();

@@ -202,5 +202,104 @@ TEST(Dialogue, ALoadingFailureCreatesNoReport) {
   EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
 }
 
+// Slips in a hand-written file that the loader cannot tell from intent:
+// one warning line on standard error naming the file and the line, and
+// the run goes on as without it.
+TEST(Warnings, ForgottenHeaderAndMisnumberedLevels) {
+  const std::string rotor = fixture("rotor.dat");
+  auto with = [&rotor](const std::string& from, const std::string& to) {
+    std::string s = rotor;
+    const std::size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return s.replace(at, from.size(), to);
+  };
+  struct Case {
+    const char* what;
+    std::string data;
+    std::string err;
+    int rows;  // in the report
+  };
+  const Case cases[] = {
+      {"the transitions header forgotten: the first transition is taken for it",
+       with(" Ji+1   Jf+1   A(Ji-Jf) (s-1) \n", ""),
+       "linepop: data.dat:13: warning: this line reads as a transition, but the transitions "
+       "header is expected here; it is skipped as the header\n",
+       2},
+      {"a level line missing: the numbers after it differ from their positions",
+       with(" 2  5.5321773  3\n 3  16.59651  5\n 4  33.19286  7\n",
+            " 3  16.59651  5\n 4  33.19286  7\n 5  40.0  9\n"),
+       "linepop: data.dat:10: warning: level 2 is numbered 3 in the file; levels are numbered "
+       "by their position\n",
+       3},
+      {"levels numbered from 0", with(" 1   0.00     1\n 2", " 0   0.00     1\n 1"),
+       "linepop: data.dat:9: warning: level 1 is numbered 0 in the file; levels are numbered "
+       "by their position\n",
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir / "data.dat", c.data);
+    const auto run = run_linepop(dir, "data.dat", "20", "out.txt");
+    EXPECT_EQ(run.out, prompts);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(report_rows(read_file(dir / "out.txt")), c.rows);
+  }
+}
+
+// Blank lines after the last transition (an editor's extra newline) are
+// ignored; a blank line inside the levels or the transitions ends the run
+// with a message that says the line is empty.
+TEST(BlankLines, IgnoredAtTheEndOnlyAndNamedEmptyElsewhere) {
+  const std::string rotor = fixture("rotor.dat");
+  // The rotor with `text` put before the line that starts with `mark`.
+  auto inserted = [&rotor](const std::string& mark, const std::string& text) {
+    const std::size_t at = rotor.find(mark);
+    EXPECT_NE(at, std::string::npos) << mark;
+    return rotor.substr(0, at) + text + rotor.substr(at);
+  };
+  struct Case {
+    const char* what;
+    std::string data;
+    std::string err;  // empty: the report of the rotor as it is
+  };
+  const Case cases[] = {
+      {"one empty line at the end", rotor + "\n", ""},
+      {"blank lines, tabs and a CR LF at the end", rotor + "\n   \n\t\r\n\n", ""},
+      {"an empty line after the transitions header", rotor.substr(0, rotor.find(" 2   1")) + "\n\n",
+       ""},
+      {"an empty line between two transitions",
+       inserted(" 3   2", "\n"),
+       "linepop: data.dat:15: the line is empty (3 values are to be read)\n"},
+      {"blank lines, then a transition", rotor + "  \n\n 4 1 1.0e-6\n",
+       "linepop: data.dat:17: the line is empty (3 values are to be read)\n"},
+      {"an empty line among the levels", inserted(" 3  16", "\n"),
+       "linepop: data.dat:11: the line is empty (3 values are to be read)\n"},
+  };
+  TempDir clean;
+  write_file(clean / "data.dat", rotor);
+  ASSERT_EQ(run_linepop(clean, "data.dat", "20", "out.txt").status, 0);
+  const std::string reference = read_file(clean / "out.txt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir / "data.dat", c.data);
+    const auto run = run_linepop(dir, "data.dat", "20", "out.txt");
+    EXPECT_EQ(run.out, prompts);
+    EXPECT_EQ(run.err, c.err);
+    if (!c.err.empty()) {
+      EXPECT_EQ(run.status, recio::failure_status);
+      EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
+    } else if (c.data.find(" 2   1") == std::string::npos) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(report_rows(read_file(dir / "out.txt")), 0);
+    } else {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(read_file(dir / "out.txt"), reference);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace linepop

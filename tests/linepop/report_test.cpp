@@ -27,6 +27,7 @@ struct ReportRun {
   const char* answer;    // the data file name as answered
   const char* tx;        // the temperature as answered
   const char* expected;  // expected report
+  const char* err = "";  // standard error
 };
 
 void PrintTo(const ReportRun& r, std::ostream* os) {
@@ -42,7 +43,7 @@ TEST_P(Report, MatchesTheReferenceDigitForDigit) {
   write_file(dir / "out.txt", "an earlier, longer report\n\n\n\n\n\n\n\n\n\n\n\n");
   const auto run = run_linepop(dir, r.answer, r.tx, "out.txt");
   EXPECT_EQ(run.out, prompts);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, r.err);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(read_file(dir / "out.txt"), fixture(r.expected));
 }
@@ -63,11 +64,30 @@ INSTANTIATE_TEST_SUITE_P(
         // narrow for their values, a comma-separated record.  (A zero
         // temperature and a level count below one are refused: see
         // answers_test.cpp and messages_test.cpp.)
-        ReportRun{"mixed.dat", "mixed.dat", "10", "mixed_10.report"}),
+        // Its level numbers 7, 1, 2, 9 are not used, but said.
+        ReportRun{"mixed.dat", "mixed.dat", "10", "mixed_10.report",
+                  "linepop: mixed.dat:9: warning: level 1 is numbered 7 in the file; levels "
+                  "are numbered by their position\n"}),
     [](const auto& instance) {
       std::string name = instance.param.expected;
       return name.substr(0, name.find('.')) + "_" + std::to_string(instance.index);
     });
+
+// Tabs and other control characters in a label show as blanks in the
+// report, so that the columns stay where they are; the label itself is
+// kept as read.  Other bytes are written as they are.
+TEST(ReportLabels, ControlCharactersShowAsBlanks) {
+  TempDir dir;
+  std::string data = fixture("rotor.dat");
+  data.replace(data.find("  J = 1\n"), 8, std::string("\tJ\x01=\x7f" "1\xc3\xa9\n"));
+  write_file(dir / "rotor.dat", data);
+  const auto run = run_linepop(dir, "rotor.dat", "20", "out.txt");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string expected = fixture("rotor_20.report");
+  for (std::size_t at; (at = expected.find("  J = 1 ")) != std::string::npos;)
+    expected.replace(at, 8, " J = 1\xc3\xa9");
+  EXPECT_EQ(read_file(dir / "out.txt"), expected);
+}
 
 }  // namespace
 }  // namespace linepop

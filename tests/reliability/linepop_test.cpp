@@ -254,11 +254,9 @@ TEST(LinepopHostileInput, AcceptedOrRejectedAsTheRulesSay) {
        replaced(rotor, " 2  5.5321773  3\n", " 2  5.5321773  3 " + repeated(junk, big) + "\n")},
       {"ends in the middle of its last record, after the A coefficient",
        cut(rotor, " 345.79599\n")},
-      {"a label of NUL and bytes that are not text",
+      {"a label of NUL and bytes that are not text: control characters show as blanks",
        replaced(rotor, "  J = 1\n", std::string("\0\xff\xfe\x01\x80\n", 6)), answers, "",
-       [](const std::string& r) {
-         return replaced(r, "  J = 1 ", std::string("\0\xff\xfe\x01\x80   ", 8));
-       }},
+       [](const std::string& r) { return replaced(r, "  J = 1 ", " \xff\xfe \x80   "); }},
       {"an answer of 32 MiB: the name, then blanks", rotor,
        "data.dat" + std::string(big, ' ') + "\n20\nreport.txt\n"},
       {"a million empty records before the temperature", rotor,

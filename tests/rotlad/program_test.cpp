@@ -171,15 +171,39 @@ TEST(RotladProgram, ExampleFileReads) {
   EXPECT_NEAR(number(line.substr(line.rfind(' ') + 1)), 115.27, 0.005) << line;
 }
 
-// Both answers are read before the constants file is opened, and the
-// constants file is closed before the output is created, so one name may
-// serve for both: the constants are replaced by the ladder.
-TEST(RotladProgram, OutputMayReplaceTheConstantsFile) {
+// An output name that is the constants file, however spelled, is refused
+// before anything is written: the constants stay as they were.
+TEST(RotladProgram, OutputNamingTheConstantsFileIsRefused) {
+  for (const char* name : {"mol.const", "./mol.const", "link.const"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    write_file(dir / "mol.const", co_constants("2"));
+    std::filesystem::create_symlink("mol.const", dir / "link.const");
+    const auto res = run_rotlad(dir.path(), std::string("mol.const\n") + name + "\n");
+    EXPECT_EQ(res.status, 2);
+    EXPECT_EQ(res.out, prompts);
+    EXPECT_EQ(res.err, std::string("rotlad: cannot create \"") + name +
+                           "\": it is the file read as \"mol.const\"\n");
+    EXPECT_EQ(read_file(dir / "mol.const"), co_constants("2"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  }
+}
+
+// An output name that is rotlad's own standard output writes the file
+// there, after the prompts, without truncating what was there before.
+TEST(RotladProgram, OutputToStandardOutputIsAppendedInOrder) {
   TempDir dir;
   write_file(dir / "mol.const", co_constants("2"));
-  const auto res = run_rotlad(dir.path(), "mol.const\nmol.const\n");
-  ASSERT_EQ(res.status, 0) << res.err;
-  expect_layout(lines_of(read_file(dir / "mol.const")), 3, 2);
+  ASSERT_EQ(run_rotlad(dir.path(), "mol.const\nplain.dat\n").status, 0);
+  for (const char* name : {"/dev/stdout", "/dev/fd/1", "log"}) {
+    SCOPED_TRACE(name);
+    write_file(dir / "log", "earlier\n");
+    const std::string command = std::string("exec '") + ROTLAD_PATH + "' >> log";
+    const auto res = testsupport::run_process("/bin/sh", std::string("mol.const\n") + name + "\n",
+                                              dir.path(), 20, {"-c", command});
+    EXPECT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(read_file(dir / "log"), "earlier\n" + prompts + read_file(dir / "plain.dat"));
+  }
 }
 
 // A file name answered with trailing blanks names the file without them.

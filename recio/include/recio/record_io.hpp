@@ -93,6 +93,11 @@ void read_list_internal(const Text<N>& text, std::initializer_list<ListItem> ite
   read_list_internal(text.view(), items);
 }
 
+// Whether `text`, as one record, holds values for all of the items under
+// the same rules; they are then filled.  Never ends the run: for a look at
+// a record that is not read otherwise.
+bool holds_values(std::string_view text, std::initializer_list<ListItem> items);
+
 // List-directed write of the items as one record.
 void write_list(int unit, std::initializer_list<ListItem> items = {});
 

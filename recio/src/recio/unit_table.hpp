@@ -16,6 +16,9 @@ struct Unit {
   Mode mode = Mode::closed;
   int fd = -1;
   bool owns_fd = false;  // false for standard input and output
+  // An output unit whose name is the process's standard output: its
+  // records go into standard output's own, in the order written.
+  bool via_stdout = false;
   std::string name;      // as messages show it
   long records = 0;      // records begun so far
 
