@@ -53,21 +53,22 @@ double source_function(int j, double tx) {
   return std::isfinite(via_expm1) ? via_expm1 : tx;
 }
 
-// The ratio pop(upper) / nu_per_w of transition j up to a factor common
-// to all transitions: the populations measured from the upper level of
-// energy `reference` rather than divided by the partition function.
-double scaled_ratio(int j, double tx, double reference, const TransitionTable& nu_per_w) {
+// The logarithm of the ratio pop(upper) / nu_per_w of transition j, up
+// to a term common to all transitions: the partition function and the
+// energy zero left out, so that no factor under- or overflows.
+double log_ratio(int j, double tx, const TransitionTable& nu_per_w) {
   const Spectrum& s = spectrum;
   const int u = s.iup(j);
-  return s.degen(u) * std::exp(-((s.energy(u) - reference) / tx)) / nu_per_w(j);
+  const double zero = s.energy(s.iup(1));
+  return std::log(s.degen(u)) - (s.energy(u) - zero) / tx - std::log(nu_per_w(j));
 }
 
 // The relative intensities, r / rmax, where that is finite.  Where it is
 // not: a line of frequency 0 has an infinite ratio, and is the strongest
 // (1); where every ratio underflowed to 0 (every upper level far above the
-// populated ones), the ratios are formed again with the populations
-// measured from the upper level whose Boltzmann factor is the largest,
-// which leaves their quotients as they are.
+// populated ones), the quotients of the ratios are formed from their
+// logarithms.  Where every ratio is 0 in truth (every A is 0), they stay
+// undefined.
 class RelativeIntensity {
  public:
   RelativeIntensity(double tx, double rmax, const TransitionTable& nu_per_w)
@@ -79,20 +80,16 @@ class RelativeIntensity {
     if (std::isinf(r) && r == rmax_) return 1.0;
     if (rmax_ != 0.0) return relint;
     if (!scaled_) scale();
-    return scaled_ratio(j, tx_, reference_, nu_per_w_) / scaled_max_;
+    if (!(log_max_ > -std::numeric_limits<double>::infinity())) return relint;
+    return std::exp(log_ratio(j, tx_, nu_per_w_) - log_max_);
   }
 
  private:
   void scale() {
-    const Spectrum& s = spectrum;
-    reference_ = s.energy(s.iup(1));
-    for (int j = 2; j <= s.ntrans; ++j) {
-      const double e = s.energy(s.iup(j));
-      if (tx_ > 0.0 ? e < reference_ : e > reference_) reference_ = e;
-    }
-    for (int j = 1; j <= s.ntrans; ++j) {
-      const double r = scaled_ratio(j, tx_, reference_, nu_per_w_);
-      if (r > scaled_max_) scaled_max_ = r;
+    log_max_ = -std::numeric_limits<double>::infinity();
+    for (int j = 1; j <= spectrum.ntrans; ++j) {
+      const double l = log_ratio(j, tx_, nu_per_w_);
+      if (l > log_max_) log_max_ = l;
     }
     scaled_ = true;
   }
@@ -101,8 +98,7 @@ class RelativeIntensity {
   double rmax_;
   const TransitionTable& nu_per_w_;
   bool scaled_ = false;
-  double reference_ = 0.0;
-  double scaled_max_ = 0.0;
+  double log_max_ = 0.0;
 };
 
 // A value that the fixed-point columns cannot hold because it overflowed
