@@ -76,6 +76,12 @@ class Reader {
     return false;
   }
 
+  bool fail_at(int line, std::string what) {
+    err_.line = line;
+    err_.what = std::move(what);
+    return false;
+  }
+
   bool more(std::string_view& out) { return lines_.next(out); }
   int number() const { return lines_.number(); }
 
@@ -123,7 +129,15 @@ bool read_data_file(std::string_view text, Molecule& mol, ReadError& err) {
 
   if (!in.skip("the header of the transitions")) return false;
   const auto levels = static_cast<int>(mol.levels.size());
+  int first_blank = 0;  // of the blank lines since the last transition
   while (in.more(line)) {
+    // Blank lines after the last transition are passed over, as linepop
+    // does; one that a transition follows is an error.
+    if (trimmed(line.substr(0, record_chars)).empty()) {
+      if (first_blank == 0) first_blank = in.number();
+      continue;
+    }
+    if (first_blank != 0) return in.fail_at(first_blank, "the line is empty (3 values are to be read)");
     Line tr;
     if (!in.values(line, {&tr.upper, &tr.lower, {ValueTarget::Kind::single_range, &tr.a}},
                    "upper level, lower level, A"))

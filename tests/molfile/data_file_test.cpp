@@ -75,8 +75,9 @@ const std::vector<Case> cases = {
     {"an A of zero", with_line(12, " 2 1 0"), true, 2},
     {"the level number is not used", with_line(8, " 99 0.0 1"), true, 2},
     {"a value cut at the 120th character", with_line(9, " 2 5.5" + std::string(113, ' ') + "30"), true, 2},
+    {"empty lines at the end", good + "\n  \n", true, 2},
     // Refused.
-    {"an empty line at the end", good + "\n", false, 14},
+    {"an empty line between two transitions", with_line(13, "\n 3 2 6.9e-07"), false, 13},
     {"a blank line among the levels", with_line(9, "   "), false, 9},
     {"a level line with two values", with_line(9, " 2 5.5"), false, 9},
     {"a value that is not a number", with_line(10, " 3 x 5"), false, 10},
