@@ -34,6 +34,12 @@
 # identical.  Prints a summary and the first differences; exits 1 when any
 # case differs.  Environment: CORPUS_DIR keeps the corpus and the runs
 # there (default: a temporary folder, removed afterwards).
+#
+# For a change that alters some outputs on purpose, EXPECT names a file
+# of rules (see bench/expected_issue11.sh) that defines
+# `expected_difference BEFORE_RUN AFTER_RUN`, printing why a case may
+# differ, or nothing.  Cases that differ for such a reason are counted by
+# reason; any other difference still fails.
 set -euo pipefail
 export LC_ALL=C
 
@@ -292,8 +298,12 @@ run_case() {
   (cd "$dest/work" && find . -mindepth 1 -printf '%P %y %m %s\n' | sort) >"$dest/tree"
 }
 
-declare -A total same statuses
+declare -A total same statuses expected
 differ=()
+if [ -n "${EXPECT:-}" ]; then
+  # shellcheck source=/dev/null
+  source "$EXPECT"
+fi
 for case in "$corpus"/*/; do
   case=${case%/}
   id=${case##*/}
@@ -310,6 +320,9 @@ for case in "$corpus"/*/; do
   diff -r -q "$work/before/$id/work" "$work/after/$id/work" >/dev/null 2>&1 || ok=false
   if $ok; then
     same[$prog]=$(( ${same[$prog]:-0} + 1 ))
+  elif [ -n "${EXPECT:-}" ] &&
+    reason=$(expected_difference "$work/before/$id" "$work/after/$id") && [ -n "$reason" ]; then
+    expected[$reason]=$(( ${expected[$reason]:-0} + 1 ))
   else
     differ+=("$id")
   fi
@@ -329,8 +342,14 @@ for p in "${programs[@]}"; do
 done
 echo "  compared: exit status, standard output, standard error, the folder's listing"
 echo "            and $files files left in the folders ($bytes bytes in all, before)"
+if [ ${#expected[@]} -gt 0 ]; then
+  echo "  differing as expected ($EXPECT):"
+  while IFS= read -r r; do
+    printf '    %5d  %s\n' "${expected[$r]}" "$r"
+  done < <(printf '%s\n' "${!expected[@]}" | sort)
+fi
 if [ ${#differ[@]} -eq 0 ]; then
-  echo "  no byte differs"
+  if [ ${#expected[@]} -gt 0 ]; then echo "  no other byte differs"; else echo "  no byte differs"; fi
   exit 0
 fi
 echo "  ${#differ[@]} cases DIFFER: ${differ[*]:0:20}"
