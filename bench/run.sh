@@ -181,3 +181,6 @@ echo "whole process, dynamic loading included; /bin/true is the floor."
 if $have_valgrind; then
   echo "Profiles: callgrind_annotate $work/callgrind.linepop.out"
 fi
+
+echo
+bash "$root/bench/ltemodel_grid.sh" "$build"

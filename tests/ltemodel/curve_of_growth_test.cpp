@@ -52,16 +52,20 @@ TEST(CurveOfGrowth, ThickLinesGrowLikeTheRootOfLnTau) {
   }
 }
 
-TEST(CurveOfGrowth, RisesSmoothlyThroughTheChangeOfMethod) {
-  double previous = 0.0;
-  for (double tau = 1.9; tau < 2.1; tau += 0.001) {
-    const double g = gaussian_growth(tau);
-    EXPECT_GT(g, previous) << "tau0 = " << tau;
-    previous = g;
+// The series ends at tau0 = 2 and the quadrature in s takes over from the
+// one in x at tau0 = e^6.
+TEST(CurveOfGrowth, RisesSmoothlyThroughEachChangeOfMethod) {
+  for (const double change : {2.0, std::exp(6.0)}) {
+    double previous = 0.0;
+    for (double tau = 0.95 * change; tau < 1.05 * change; tau += 0.0005 * change) {
+      const double g = gaussian_growth(tau);
+      EXPECT_GT(g, previous) << "tau0 = " << tau;
+      previous = g;
+    }
+    const double below = gaussian_growth(std::nextafter(change, 0.0));
+    const double above = gaussian_growth(std::nextafter(change, 1e300));
+    EXPECT_TRUE(close(above, below, 1e-14)) << "tau0 = " << change;
   }
-  const double below = gaussian_growth(std::nextafter(2.0, 0.0));
-  const double above = gaussian_growth(std::nextafter(2.0, 3.0));
-  EXPECT_TRUE(close(above, below, 1e-14));
 }
 
 TEST(CurveOfGrowth, ZeroInfiniteAndUndefinedDepths) {
