@@ -1,0 +1,102 @@
+// ltemodel run as a real process when things go wrong: an output that
+// cannot be written, and an interrupt.  An earlier output file of the
+// same name must survive a run that does not complete.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+#include "support/process.hpp"
+
+namespace fs = std::filesystem;
+using reliability::Child;
+using reliability::Ended;
+using reliability::entries;
+using reliability::Launch;
+using reliability::snapshot;
+using reliability::StdoutKind;
+using testsupport::read_file;
+using testsupport::TempDir;
+using testsupport::write_file;
+
+namespace {
+
+const std::string ltemodel = LTEMODEL_PATH;
+
+const std::string two_levels =
+    "two levels\n 2\n labels\n lower\n upper\n levels\n 1 0.0 1\n 2 10.0 3\n transitions\n"
+    " 2 1 1e-5\n";
+const std::string earlier = "an earlier output\n";
+
+struct Folder {
+  Folder() {
+    write_file(dir / "data.dat", two_levels);
+    write_file(dir / "out.csv", earlier);
+  }
+  TempDir dir;
+};
+
+}  // namespace
+
+// An output that cannot be written, at its creation or part of the way
+// through (a grid of 20000 rows is well past the size limit and the
+// buffers): one line naming it, status 2, and the folder as it was.
+TEST(LtemodelWriteFailures, OneLineAndTheEarlierOutputKept) {
+  struct Case {
+    const char* what;
+    std::string out;  // the -o value, or empty for standard output
+    Launch launch;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a full disk", "out.csv", {.max_file_size = 1000},
+       "ltemodel: cannot write \"out.csv\": File too large\n"},
+      {"a full device", "/dev/full", {},
+       "ltemodel: cannot write \"/dev/full\": No space left on device\n"},
+      {"a missing folder", "missing/out.csv", {},
+       "ltemodel: cannot create \"missing/out.csv\": No such file or directory\n"},
+      {"standard output closed", "", {.out = StdoutKind::closed},
+       "ltemodel: cannot write standard output: Bad file descriptor\n"},
+      {"standard output a pipe nobody reads", "", {.out = StdoutKind::broken},
+       "ltemodel: cannot write standard output: Broken pipe\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder s;
+    const auto before = snapshot(s.dir.path());
+    Launch launch = c.launch;
+    launch.dir = s.dir.path();
+    launch.args = {"-T", "1:20000:1", "-N", "1e14", "--csv", "data.dat"};
+    if (!c.out.empty()) launch.args.insert(launch.args.end(), {"-o", c.out});
+    const Ended r = reliability::run(ltemodel, launch, "");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(snapshot(s.dir.path()), before);
+  }
+}
+
+// Waiting for a FIFO's reader, an interrupt ends the run with 128 + the
+// signal and a message, and leaves nothing behind.
+TEST(LtemodelInterrupts, WhileWaitingForAReader) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    Folder s;
+    ASSERT_EQ(mkfifo((s.dir / "fifo").c_str(), 0600), 0);
+    const auto before = snapshot(s.dir.path());
+    Child child(ltemodel, {.args = {"-T", "20", "-o", "fifo", "data.dat"}, .dir = s.dir.path()});
+    if (!child.wait_until_blocked_in(SYS_openat, sig))
+      GTEST_SKIP() << "cannot see where ltemodel waits (/proc/PID/syscall)";
+    child.signal(sig);
+    const Ended r = child.finish(10);
+    EXPECT_FALSE(r.hung);
+    const std::string name = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP";
+    EXPECT_EQ(r.err, "ltemodel: interrupted (" + name + ")\n");
+    EXPECT_EQ(r.status, 128 + sig);
+    EXPECT_EQ(snapshot(s.dir.path()), before);
+  }
+}
