@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "molconv/linepop_limits.hpp"
 #include "molconv/options.hpp"
 #include "molconv/selection.hpp"
+#include "molfile/file_text.hpp"
 #include "molfile/lamda.hpp"
 #include "molfile/read_file.hpp"
 #include "recio/record_io.hpp"
@@ -72,26 +72,6 @@ std::string kelvin_text(double k) {
   return buf;
 }
 
-// The whole of standard input.
-bool read_standard_input(std::string& text, molfile::ReadError& err) {
-  text.clear();
-  char buf[1 << 16];
-  while (true) {
-    const ssize_t n = ::read(0, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      err.what = std::string("cannot read: ") + std::strerror(errno);
-      return false;
-    }
-    if (n == 0) return true;
-    if (text.size() > molfile::max_file_bytes) {
-      err.what = "larger than " + std::to_string(molfile::max_file_bytes >> 20) + " MiB; not read";
-      return false;
-    }
-    text.append(buf, static_cast<std::size_t>(n));
-  }
-}
-
 double highest_energy(const molfile::Molecule& mol) {
   double e = mol.levels.front().energy_k;
   for (const molfile::Level& level : mol.levels) e = std::max(e, level.energy_k);
@@ -120,11 +100,15 @@ void convert(const Options& o) {
   const bool from_stdin = o.input == "-";
   const std::string source = from_stdin ? "standard input" : shown(o.input);
 
-  std::string text;
+  // A file is mapped, so that only its part up to the radiative
+  // transitions is loaded.
+  molfile::FileText file;
+  std::string piped;
   molfile::ReadError err;
-  const bool read = from_stdin ? read_standard_input(text, err) : molfile::read_file(o.input, text, err);
+  const bool read = from_stdin ? molfile::read_descriptor(0, piped, err) : file.open(o.input, err);
   if (!read) fail(source + ": " + err.what);
   molfile::Molecule mol;
+  const std::string_view text = from_stdin ? std::string_view(piped) : file.text();
   if (!molfile::read_lamda(text, mol, err)) fail(location(source, err.line) + ": " + err.what);
 
   if (!from_stdin && o.output != "-" && same_file(o.input, o.output))

@@ -92,6 +92,25 @@ bool looks_like_transition(const std::vector<Token>& t) {
          reads_as_int(t[2].text) && reads_as_real(t[3].text);
 }
 
+// What a value is, for a message: "the energy of level 3", "a level
+// number".  The text is made only when a message needs it.
+struct Subject {
+  const char* what;
+  const char* owner = nullptr;  // "level" or "transition", with `index`
+  int index = 0;
+
+  std::string text() const {
+    std::string s = what;
+    if (owner != nullptr) {
+      s += " of ";
+      s += owner;
+      s += ' ';
+      s += std::to_string(index);
+    }
+    return s;
+  }
+};
+
 class LamdaReader {
  public:
   LamdaReader(std::string_view text, Molecule& mol, ReadError& err)
@@ -110,41 +129,44 @@ class LamdaReader {
   }
   // Fails on the current line.
   bool fail(std::string what) { return fail(cursor_.number(), std::move(what)); }
+  // Fails at the end of the text.
+  bool fail_at_end(std::string what) { return fail(cursor_.last_number(), std::move(what)); }
 
-  // Moves to the next line with values and splits them; at the end of
-  // the text, fails with `at_end`.
-  bool next(const std::string& at_end) {
-    if (!cursor_.next_value_line()) return fail(cursor_.last_number(), at_end);
-    tokens_ = split_values(cursor_.values());
+  // Moves to the next line with values and splits them; false at the end
+  // of the text.
+  bool next() {
+    if (!cursor_.next_value_line()) return false;
+    split_values(cursor_.values(), tokens_);
     return true;
   }
 
-  bool read_int(std::string_view s, int& out, const std::string& what) {
+  bool read_int(std::string_view s, int& out, const Subject& subject) {
     if (parse_int(s, out) == NumberError::none) return true;
-    return fail("cannot read " + shown(s) + " as " + what);
+    return fail("cannot read " + shown(s) + " as " + subject.text());
   }
 
-  bool read_real(std::string_view s, double& out, const std::string& what) {
+  bool read_real(std::string_view s, double& out, const Subject& subject) {
     switch (parse_real(s, out)) {
       case NumberError::none:
         return true;
       case NumberError::out_of_range:
-        return fail(what + " " + shown(s) + " is out of range");
+        return fail(subject.text() + " " + shown(s) + " is out of range");
       case NumberError::syntax:
         break;
     }
-    return fail("cannot read " + shown(s) + " as " + what);
+    return fail("cannot read " + shown(s) + " as " + subject.text());
   }
 
   // A line that holds one count and nothing else.
-  bool read_count(const std::string& what, int& out) {
+  bool read_count(const char* what, int& out) {
     if (tokens_.size() != 1)
-      return fail("expected " + what + " alone on its line, found " + values_text(tokens_.size()));
-    return read_int(tokens_[0].text, out, what);
+      return fail(std::string("expected ") + what + " alone on its line, found " +
+                  values_text(tokens_.size()));
+    return read_int(tokens_[0].text, out, {what});
   }
 
   bool read_name() {
-    if (!next("the file ends before the molecule's name")) return false;
+    if (!next()) return fail_at_end("the file ends before the molecule's name");
     std::string_view name = cursor_.values();
     while (!name.empty() && is_blank(name.front())) name.remove_prefix(1);
     while (!name.empty() && is_blank(name.back())) name.remove_suffix(1);
@@ -153,40 +175,41 @@ class LamdaReader {
   }
 
   bool read_mol_weight() {
-    return next("the file ends before the molecular weight") &&
-           read_real(tokens_[0].text, mol_.mol_weight, "the molecular weight");
+    if (!next()) return fail_at_end("the file ends before the molecular weight");
+    return read_real(tokens_[0].text, mol_.mol_weight, {"the molecular weight"});
   }
 
   bool read_levels() {
     int nlev = 0;
-    if (!next("the file ends before the number of levels") ||
-        !read_count("the number of levels", nlev))
-      return false;
+    if (!next()) return fail_at_end("the file ends before the number of levels");
+    if (!read_count("the number of levels", nlev)) return false;
     if (nlev < 1) return fail("the number of levels is " + text_of(nlev) + "; at least 1 is needed");
 
     for (int i = 1; i <= nlev; ++i) {
-      const std::string of = text_of(i) + " of " + text_of(nlev);
-      if (!next("the file ends after " + text_of(i - 1) + " of the " + text_of(nlev) + " levels"))
-        return false;
+      if (!next())
+        return fail_at_end("the file ends after " + text_of(i - 1) + " of the " + text_of(nlev) +
+                           " levels");
       if (tokens_.size() < 3)
-        return fail("level " + of + " needs a number, an energy and a weight; this line holds " +
+        return fail("level " + text_of(i) + " of " + text_of(nlev) +
+                    " needs a number, an energy and a weight; this line holds " +
                     values_text(tokens_.size()) +
                     " (does the number of levels match the level lines?)");
       int number = 0;
-      if (!read_int(tokens_[0].text, number, "a level number")) return false;
+      if (!read_int(tokens_[0].text, number, {"a level number"})) return false;
       if (number != i)
         return fail("level number " + text_of(number) + " where " + text_of(i) + " was expected");
       Level level;
       level.line = cursor_.number();
-      const std::string which = " of level " + text_of(i);
-      if (!read_real(tokens_[1].text, level.energy_cm, "the energy" + which) ||
-          !read_real(tokens_[2].text, level.weight, "the weight" + which))
+      const Subject energy{"the energy", "level", i};
+      const Subject weight{"the weight", "level", i};
+      if (!read_real(tokens_[1].text, level.energy_cm, energy) ||
+          !read_real(tokens_[2].text, level.weight, weight))
         return false;
       level.energy_k = level.energy_cm * phys::kelvin_per_wavenumber;
       if (!std::isfinite(level.energy_k))
-        return fail("the energy" + which + " " + shown(tokens_[1].text) + " is out of range");
+        return fail(energy.text() + " " + shown(tokens_[1].text) + " is out of range");
       if (!(level.weight > 0))
-        return fail("the weight" + which + " is " + text_of(level.weight) + "; it must be above 0");
+        return fail(weight.text() + " is " + text_of(level.weight) + "; it must be above 0");
       level.label = label_of(cursor_.values().substr(tokens_[2].end));
       mol_.levels.push_back(std::move(level));
     }
@@ -196,7 +219,7 @@ class LamdaReader {
   bool read_transitions() {
     const int nlev = static_cast<int>(mol_.levels.size());
     int nlin = 0;
-    if (!next("the file ends before the number of radiative transitions")) return false;
+    if (!next()) return fail_at_end("the file ends before the number of radiative transitions");
     if (tokens_.size() > 1 && looks_like_level(tokens_))
       return fail("more level lines than the " + text_of(nlev) + " levels the file announces");
     if (!read_count("the number of radiative transitions", nlin)) return false;
@@ -204,43 +227,41 @@ class LamdaReader {
       return fail("the number of radiative transitions is " + text_of(nlin) + "; it cannot be negative");
 
     for (int j = 1; j <= nlin; ++j) {
-      const std::string of = text_of(j) + " of " + text_of(nlin);
-      if (!next("the file ends after " + text_of(j - 1) + " of the " + text_of(nlin) +
-                " radiative transitions"))
-        return false;
+      if (!next())
+        return fail_at_end("the file ends after " + text_of(j - 1) + " of the " + text_of(nlin) +
+                           " radiative transitions");
       if (tokens_.size() < 4)
-        return fail("transition " + of +
+        return fail("transition " + text_of(j) + " of " + text_of(nlin) +
                     " needs a number, an upper and a lower level and an A; this line holds " +
                     values_text(tokens_.size()) +
                     " (does the number of radiative transitions match the transition lines?)");
       int number = 0;
-      if (!read_int(tokens_[0].text, number, "a transition number")) return false;
+      if (!read_int(tokens_[0].text, number, {"a transition number"})) return false;
       if (number != j)
         return fail("transition number " + text_of(number) + " where " + text_of(j) +
                     " was expected");
       Line line;
       line.line = cursor_.number();
-      const std::string which = " of transition " + text_of(j);
-      if (!read_level_number(tokens_[1].text, "the upper level" + which, nlev, line.upper) ||
-          !read_level_number(tokens_[2].text, "the lower level" + which, nlev, line.lower))
+      if (!read_level_number(tokens_[1].text, {"the upper level", "transition", j}, nlev, line.upper) ||
+          !read_level_number(tokens_[2].text, {"the lower level", "transition", j}, nlev, line.lower))
         return false;
       const Level& up = mol_.levels[static_cast<std::size_t>(line.upper - 1)];
       const Level& low = mol_.levels[static_cast<std::size_t>(line.lower - 1)];
       if (!(up.energy_k > low.energy_k))
-        return fail("the upper level " + text_of(line.upper) + which +
+        return fail("the upper level " + text_of(line.upper) + " of transition " + text_of(j) +
                     " does not lie above its lower level " + text_of(line.lower) + " (" +
                     text_of(up.energy_cm) + " against " + text_of(low.energy_cm) + " cm-1)");
-      if (!read_real(tokens_[3].text, line.a, "the A coefficient" + which)) return false;
-      if (line.a < 0)
-        return fail("the A coefficient" + which + " is negative (" + text_of(line.a) + ")");
+      const Subject a{"the A coefficient", "transition", j};
+      if (!read_real(tokens_[3].text, line.a, a)) return false;
+      if (line.a < 0) return fail(a.text() + " is negative (" + text_of(line.a) + ")");
       line.a += 0.0;  // -0 is 0
       double v = 0;
       if (tokens_.size() >= 5) {
-        if (!read_real(tokens_[4].text, v, "the frequency" + which)) return false;
+        if (!read_real(tokens_[4].text, v, {"the frequency", "transition", j})) return false;
         line.freq_ghz = v;
       }
       if (tokens_.size() >= 6) {
-        if (!read_real(tokens_[5].text, v, "the upper energy" + which)) return false;
+        if (!read_real(tokens_[5].text, v, {"the upper energy", "transition", j})) return false;
         line.eup_k = v;
       }
       mol_.lines.push_back(std::move(line));
@@ -248,10 +269,11 @@ class LamdaReader {
     return true;
   }
 
-  bool read_level_number(std::string_view s, const std::string& what, int nlev, int& out) {
-    if (!read_int(s, out, what)) return false;
+  bool read_level_number(std::string_view s, const Subject& subject, int nlev, int& out) {
+    if (!read_int(s, out, subject)) return false;
     if (out < 1 || out > nlev)
-      return fail(what + " is " + text_of(out) + ", not a level (1 to " + text_of(nlev) + ")");
+      return fail(subject.text() + " is " + text_of(out) + ", not a level (1 to " + text_of(nlev) +
+                  ")");
     return true;
   }
 
@@ -286,8 +308,7 @@ class LamdaReader {
   // The line after the last transition must not be one more transition:
   // that means the count is too small.  Anything else there is not read.
   bool check_nothing_more() {
-    if (!cursor_.next_value_line()) return true;
-    tokens_ = split_values(cursor_.values());
+    if (!next()) return true;
     if (looks_like_transition(tokens_))
       return fail("more transition lines than the " + text_of(static_cast<int>(mol_.lines.size())) +
                   " radiative transitions the file announces");

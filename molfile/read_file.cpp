@@ -1,6 +1,7 @@
 #include "molfile/read_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,7 +17,48 @@ bool failed(ReadError& err, const char* doing, int error) {
   return false;
 }
 
+bool too_large(ReadError& err) {
+  err.line = 0;
+  err.what = "larger than " + std::to_string(max_file_bytes >> 20) + " MiB; not read";
+  return false;
+}
+
+// Reads from `fd` to its end into `text`.  A regular file's size is
+// known ahead, so that it is read straight into place.
+bool read_all(int fd, std::string& text, ReadError& err) {
+  struct stat st {};
+  std::size_t expect = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    expect = static_cast<std::size_t>(st.st_size);
+  if (expect > max_file_bytes) return too_large(err);
+
+  constexpr std::size_t chunk = std::size_t{1} << 16;
+  std::size_t have = 0;
+  // One byte beyond the expected size, so that the end is seen at once.
+  text.resize(expect + 1);
+  while (true) {
+    if (have == text.size()) {
+      if (have > max_file_bytes) return too_large(err);
+      text.resize(have + chunk);
+    }
+    const ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return failed(err, "cannot read", errno);
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  text.resize(have);
+  return true;
+}
+
 }  // namespace
+
+bool read_descriptor(int fd, std::string& text, ReadError& err) {
+  text.clear();
+  const bool ok = read_all(fd, text, err);
+  if (!ok) text.clear();
+  return ok;
+}
 
 bool read_file(const std::string& path, std::string& text, ReadError& err) {
   text.clear();
@@ -24,34 +66,9 @@ bool read_file(const std::string& path, std::string& text, ReadError& err) {
   do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return failed(err, "cannot open", errno);
-
-  constexpr std::size_t chunk = 1 << 16;
-  while (true) {
-    const std::size_t have = text.size();
-    if (have > max_file_bytes) {
-      ::close(fd);
-      text.clear();
-      err.line = 0;
-      err.what = "larger than " + std::to_string(max_file_bytes >> 20) + " MiB; not read";
-      return false;
-    }
-    text.resize(have + chunk);
-    const ssize_t n = ::read(fd, text.data() + have, chunk);
-    if (n < 0 && errno == EINTR) {
-      text.resize(have);
-      continue;
-    }
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      text.clear();
-      return failed(err, "cannot read", error);
-    }
-    text.resize(have + static_cast<std::size_t>(n));
-    if (n == 0) break;
-  }
+  const bool ok = read_descriptor(fd, text, err);
   ::close(fd);
-  return true;
+  return ok;
 }
 
 }  // namespace molfile

@@ -16,4 +16,8 @@ inline constexpr std::size_t max_file_bytes = std::size_t{256} << 20;
 // max_file_bytes.
 bool read_file(const std::string& path, std::string& text, ReadError& err);
 
+// The same from the open descriptor `fd` (standard input, say), to its
+// end; `fd` stays open.
+bool read_descriptor(int fd, std::string& text, ReadError& err);
+
 }  // namespace molfile

@@ -15,8 +15,8 @@ std::string_view value_part(std::string_view line) noexcept {
   return line;
 }
 
-std::vector<Token> split_values(std::string_view values) {
-  std::vector<Token> tokens;
+void split_values(std::string_view values, std::vector<Token>& tokens) {
+  tokens.clear();
   std::size_t i = 0;
   const std::size_t n = values.size();
   while (true) {
@@ -31,7 +31,6 @@ std::vector<Token> split_values(std::string_view values) {
     }
     tokens.push_back({values.substr(begin, i - begin), i});
   }
-  return tokens;
 }
 
 bool LineCursor::next_value_line() noexcept {

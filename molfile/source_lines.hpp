@@ -22,8 +22,9 @@ struct Token {
   std::size_t end = 0;  // offset just past the value in the line
 };
 
-// The values of `values`, the value part of a line.
-std::vector<Token> split_values(std::string_view values);
+// The values of `values`, the value part of a line, into `tokens`
+// (cleared first).
+void split_values(std::string_view values, std::vector<Token>& tokens);
 
 // Walks the lines of a text one by one.  A line ends at LF; a CR before
 // the LF is not part of it.  A last line without LF counts as a line.
