@@ -53,7 +53,7 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	bash fuzz/run.sh $(FUZZ_SECONDS)
 
-# Wall time, instructions and memory of both programs on the largest inputs.
+# Wall time, instructions and memory of the programs on their largest inputs.
 bench: build
 	bash bench/run.sh
 

@@ -8,6 +8,11 @@
 #                (carbon monoxide)
 #   linepop.in   the answers to linepop's three questions
 #   rotlad.in    the answers to rotlad's two questions
+#   rotor.lamda  a LAMDA file of the shape and size of the largest one of
+#                the LAMDA collection in use (CO: 41 levels, 40 lines,
+#                two collision partners with 820 transitions at 25
+#                temperatures each, about 450 KB), with made-up values;
+#                molconv reads only its first 93 lines
 #
 # Usage: bash bench/make_inputs.sh FOLDER [LEVELS]
 set -euo pipefail
@@ -45,3 +50,34 @@ CONST
 
 printf 'full.dat\n20\nfull_20K.txt\n' > "$dir/linepop.in"
 printf 'rotor.const\nrotor.dat\n' > "$dir/rotlad.in"
+
+# A rigid rotor with B = 1.92 cm-1; the rates are invented, only their
+# number and layout matter.
+awk 'BEGIN {
+  n = 41
+  print "!MOLECULE"; print "XY"; print "!MOLECULAR WEIGHT"; print "28.0"
+  print "!NUMBER OF ENERGY LEVELS"; print n
+  print "!LEVEL + ENERGIES(cm^-1) + WEIGHT + J"
+  for (j = 0; j < n; j++) printf "%5d %15.9f %6.1f %6d\n", j + 1, 1.92 * j * (j + 1), 2 * j + 1, j
+  print "!NUMBER OF RADIATIVE TRANSITIONS"; print n - 1
+  print "!TRANS + UP + LOW + EINSTEINA(s^-1) + FREQ(GHz) + E_u(K)"
+  for (j = 1; j < n; j++)
+    printf "%5d %5d %5d %11.3e %15.7f %10.2f\n", j, j + 1, j, 7.2e-8 * j * j * j, 115.1 * j, 2.76 * j * (j + 1)
+  print "!NUMBER OF COLL PARTNERS"; print 2
+  for (p = 2; p <= 3; p++) {
+    print "!COLLISIONS BETWEEN"; printf "%d XY-H2 invented rates\n", p
+    print "!NUMBER OF COLL TRANS"; print n * (n - 1) / 2
+    print "!NUMBER OF COLL TEMPS"; print 25
+    print "!COLL TEMPS"
+    for (t = 1; t <= 25; t++) printf " %7.1f", 2 + 119.9 * (t - 1)
+    printf "\n"
+    print "!TRANS + UP + LOW + COLLRATES(cm^3 s^-1)"
+    k = 0
+    for (u = 2; u <= n; u++)
+      for (l = 1; l < u; l++) {
+        printf "%5d %5d %5d", ++k, u, l
+        for (t = 1; t <= 25; t++) printf " %9.3e", 1e-11 * (1 + t / 25) / (u - l)
+        printf "\n"
+      }
+  }
+}' > "$dir/rotor.lamda"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Benchmark of both programs on their largest default inputs:
+# Benchmark of the programs on their largest default inputs:
 #   linepop on a transition data file of 50 levels and 1225 transitions,
-#   rotlad on a constants file that asks for J = 0 .. 20.
+#   rotlad on a constants file that asks for J = 0 .. 20,
+#   molconv on the largest LAMDA file of ../shared/field/lamda where that
+#   folder is there, else on a stand-in of the same shape and size
+#   (bench/make_inputs.sh), beside molconv --version, its start-up alone.
 #
 # Prints for each program, beside a trivial process start (/bin/true):
 #   - the median wall time of many runs (start-up included),
@@ -23,7 +26,8 @@ work=$build/bench
 
 linepop=$build/linepop/linepop
 rotlad=$build/rotlad/rotlad
-for p in "$linepop" "$rotlad"; do
+molconv=$build/molconv/molconv
+for p in "$linepop" "$rotlad" "$molconv"; do
   [ -x "$p" ] || { echo "bench: $p is missing; build first (make build)" >&2; exit 1; }
 done
 truebin=$(command -v true)
@@ -32,31 +36,36 @@ truebin=$(command -v true)
 bash "$root/bench/make_inputs.sh" "$work"
 cd "$work"
 
-# One run of a benchmark case: the program with its answers on standard
-# input, in the work folder.
+# The largest LAMDA file at hand.
+lamda=$work/rotor.lamda
+lamda_name="stand-in rotor.lamda"
+field=$root/../shared/field/lamda
+if [ -d "$field" ]; then
+  largest=$(ls -S "$field"/*.dat 2>/dev/null | head -1 || true)
+  if [ -n "$largest" ]; then
+    lamda=$largest
+    lamda_name="$(basename "$largest") from ../shared/field/lamda"
+  fi
+fi
+lamda_kb=$(( $(wc -c <"$lamda") / 1024 ))
+
+# A benchmark case: its command line in cmd, its standard input in input.
+set_case() {
+  case $1 in
+    true) cmd=("$truebin") input=/dev/null ;;
+    rotlad) cmd=("$rotlad") input=rotlad.in ;;
+    linepop) cmd=("$linepop") input=linepop.in ;;
+    molconv_start) cmd=("$molconv" --version) input=/dev/null ;;
+    molconv) cmd=("$molconv" "$lamda" converted.dat) input=/dev/null ;;
+  esac
+}
+# One run of a case, in the work folder.
 run_case() {
-  case $1 in
-    true) "$truebin" </dev/null ;;
-    rotlad) "$rotlad" <rotlad.in ;;
-    linepop) "$linepop" <linepop.in ;;
-  esac
-}
-command_of() {
-  case $1 in
-    true) echo "$truebin" ;;
-    rotlad) echo "$rotlad" ;;
-    linepop) echo "$linepop" ;;
-  esac
-}
-input_of() {
-  case $1 in
-    true) echo /dev/null ;;
-    rotlad) echo rotlad.in ;;
-    linepop) echo linepop.in ;;
-  esac
+  set_case "$1"
+  "${cmd[@]}" <"$input"
 }
 
-cases=(true rotlad linepop)
+cases=(true rotlad linepop molconv_start molconv)
 
 # Every case must run cleanly before it is measured.
 for c in "${cases[@]}"; do
@@ -66,6 +75,8 @@ done
   { echo "bench: linepop's report does not hold 1225 rows" >&2; exit 1; }
 [ "$(grep -c . rotor.dat)" -eq 67 ] ||
   { echo "bench: rotlad's file does not hold 21 levels and 20 lines" >&2; exit 1; }
+[ "$(sed -n 2p converted.dat)" -ge 1 ] 2>/dev/null ||
+  { echo "bench: molconv's file holds no levels" >&2; exit 1; }
 
 # Microseconds since the epoch.
 now_us() {
@@ -98,16 +109,16 @@ median_ms() {
 # Instructions, total Ir of the whole process.
 instructions() {
   local out=$work/callgrind.$1.out
-  valgrind --tool=callgrind --callgrind-out-file="$out" "$(command_of "$1")" \
-    <"$(input_of "$1")" >/dev/null 2>&1
+  set_case "$1"
+  valgrind --tool=callgrind --callgrind-out-file="$out" "${cmd[@]}" <"$input" >/dev/null 2>&1
   grep -E '^(summary|totals):' "$out" | head -1 | awk '{ print $2 }'
 }
 
 # Peak heap in bytes (massif).
 heap_peak() {
   local out=$work/massif.$1.out
-  valgrind --tool=massif --massif-out-file="$out" "$(command_of "$1")" \
-    <"$(input_of "$1")" >/dev/null 2>&1
+  set_case "$1"
+  valgrind --tool=massif --massif-out-file="$out" "${cmd[@]}" <"$input" >/dev/null 2>&1
   awk -F= '/^mem_heap_B=/ { if ($2 > m) m = $2 } END { print m + 0 }' "$out"
 }
 
@@ -126,12 +137,12 @@ else
   done
 fi
 peak_rss_kib() {
+  set_case "$1"
   case $rss_tool in
     time)
-      /usr/bin/time -f %M -o "$work/rss.$1" "$(command_of "$1")" \
-        <"$(input_of "$1")" >/dev/null 2>&1
+      /usr/bin/time -f %M -o "$work/rss.$1" "${cmd[@]}" <"$input" >/dev/null 2>&1
       tail -1 "$work/rss.$1" ;;
-    wrapper) "$work/peak_rss" "$(input_of "$1")" "$(command_of "$1")" ;;
+    wrapper) "$work/peak_rss" "$input" "${cmd[@]}" ;;
     *) echo "n/a" ;;
   esac
 }
@@ -141,9 +152,11 @@ command -v valgrind >/dev/null && have_valgrind=true
 
 echo "rotlines benchmark: $(uname -m), $(nproc 2>/dev/null || echo '?') cores, $runs runs each"
 echo "build: $build ($(grep -E '^CMAKE_BUILD_TYPE:' "$build/CMakeCache.txt" 2>/dev/null | cut -d= -f2))"
-echo "inputs: linepop full.dat (50 levels, 1225 transitions) at 20 K; rotlad rotor.const (J = 0 .. 20)"
+echo "inputs: linepop full.dat (50 levels, 1225 transitions) at 20 K; rotlad rotor.const (J = 0 .. 20);"
+echo "        molconv $lamda_name ($lamda_kb KiB); molconv_start is molconv --version"
 echo
-printf '%-9s %14s %16s %15s %15s\n' program "median wall" instructions "peak RSS" "peak heap"
+printf '%-13s %14s %16s %15s %15s\n' program "median wall" instructions "peak RSS" "peak heap"
+declare -A ir_of wall_of
 for c in "${cases[@]}"; do
   wall=$(median_ms "${times[$c]}")
   rss=$(peak_rss_kib "$c")
@@ -156,7 +169,9 @@ for c in "${cases[@]}"; do
     ir= ir_text="n/a" heap_text="n/a"
   fi
   [ "$c" = true ] && name=/bin/true || name=$c
-  printf '%-9s %11s ms %16s %11s KiB %15s\n' "$name" "$wall" "$ir_text" "$rss" "$heap_text"
+  printf '%-13s %11s ms %16s %11s KiB %15s\n' "$name" "$wall" "$ir_text" "$rss" "$heap_text"
+  ir_of[$c]=$ir
+  wall_of[$c]=$wall
   case $c in
     linepop) goal_ir=8000000 ;;
     rotlad) goal_ir=2000000 ;;
@@ -172,9 +187,39 @@ for c in "${cases[@]}"; do
       if [ "$rss" -lt 4096 ]; then verdict+=("memory within goal 4096 KiB")
       else verdict+=("memory OVER goal 4096 KiB"); fi
     fi
-    [ ${#verdict[@]} -eq 0 ] || printf '%-9s   %s\n' "" "$(IFS=';'; echo "${verdict[*]}" | sed 's/;/; /g')"
+    [ ${#verdict[@]} -eq 0 ] || printf '%-13s   %s\n' "" "$(IFS=';'; echo "${verdict[*]}" | sed 's/;/; /g')"
   fi
 done
+
+# molconv: the conversion is what a run costs beyond the program's
+# start-up (molconv --version); the goal is well under the start-up
+# itself.  The processor time (user + system, the kernel's work of
+# starting a process included) is summed over all runs of each, as the
+# shell counts it for its children.
+cpu_ms_per_run() {
+  local before after
+  times >"$work/times.before"
+  for ((i = 0; i < runs; i++)); do run_case "$1" >/dev/null; done
+  times >"$work/times.after"
+  before=$(tail -1 "$work/times.before")
+  after=$(tail -1 "$work/times.after")
+  awk -v b="$before" -v a="$after" -v n="$runs" 'function s(t,  p, m, x) {
+      split(t, p, " "); x = 0
+      for (k = 1; k <= 2; k++) { m = p[k]; sub(/s$/, "", m); split(m, q, "m"); x += q[1] * 60 + q[2] }
+      return x }
+    BEGIN { printf "%.3f", (s(a) - s(b)) * 1000 / n }'
+}
+echo
+start_cpu=$(cpu_ms_per_run molconv_start)
+conv_cpu=$(cpu_ms_per_run molconv)
+awk -v s="$start_cpu" -v c="$conv_cpu" -v ws="${wall_of[molconv_start]}" -v wc="${wall_of[molconv]}" 'BEGIN {
+  printf "molconv: processor time per run %.3f ms, start-up alone %.3f ms: converting costs %.3f ms,\n", c, s, c - s
+  printf "         %.0f %% of the start-up (%s); wall time %.3f ms beyond a start-up of %.3f ms\n",
+         100 * (c - s) / s, (c - s < s / 2 ? "well under it" : (c - s < s ? "under it" : "NOT under it")), wc - ws, ws
+}'
+if [ -n "${ir_of[molconv]}" ] && [ -n "${ir_of[molconv_start]}" ]; then
+  echo "         instructions beyond the start-up: $(( ir_of[molconv] - ir_of[molconv_start] )) (user space only)"
+fi
 echo
 echo "Goals hold for an x86-64 Release build.  Instructions and memory count the"
 echo "whole process, dynamic loading included; /bin/true is the floor."
