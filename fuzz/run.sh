@@ -5,7 +5,8 @@
 #
 #   bash fuzz/run.sh [SECONDS] [TARGET...]
 #
-# Targets: list_reader format_writer data_loader (default: all).  Environment:
+# Targets: list_reader format_writer data_loader lamda_reader
+# data_file_agreement (default: all).  Environment:
 #   FUZZ_RUNS=N   stop each target after N inputs as well (or only, with
 #                 SECONDS 0)
 #   CXX           the clang to use (default clang++)
@@ -21,7 +22,7 @@ set -euo pipefail
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(list_reader format_writer data_loader)
+[ ${#targets[@]} -gt 0 ] || targets=(list_reader format_writer data_loader lamda_reader data_file_agreement)
 
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -42,12 +43,14 @@ cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Fuzz
   -DCMAKE_CXX_FLAGS="$flags" -DROTLINES_TESTS=ON -DROTLINES_FUZZ=ON >/dev/null
 cmake --build "$build" -j 2 --target "${targets[@]/#/fuzz_}"
 
-# Longest input per target: a value longer than the reader takes, and a
-# data file with more transitions than the tables hold.
+# Longest input per target: a value longer than the reader takes, a data
+# file with more transitions than the tables hold, a LAMDA file with a
+# transition for every pair of linepop's levels.
 max_len() {
   case $1 in
     list_reader) echo 8192 ;;
     data_loader) echo 16384 ;;
+    lamda_reader) echo 32768 ;;
     *) echo 4096 ;;
   esac
 }
