@@ -20,8 +20,6 @@ namespace fuzz {
 
 namespace {
 
-[[noreturn]] void throw_run_ended(int status) { throw RunEnded{status}; }
-
 bool installed = false;
 int fd_mark = -1;  // the lowest free descriptor after the last input
 
@@ -69,7 +67,7 @@ const std::string& scratch_dir() {
 void install_end_handler() {
   if (installed) return;
   installed = true;
-  recio::set_end_handler(throw_run_ended);
+  recio::set_end_handler(recio::throw_run_ended);
   fd_mark = lowest_free_fd();
 }
 

@@ -177,9 +177,7 @@ void check_internal(std::string_view text, std::span<const int> kinds) {
   Values got;
   const std::vector<ListItem> items = items_into(got, kinds);
   const int status = fuzz::run_guarded([&] {
-    fuzz::with_items(items, [&](std::initializer_list<ListItem> l) {
-      recio::read_list_internal(text, l);
-    });
+    recio::read_list_internal(text, items);
   });
   if (o.end == Outcome::End::done)
     check(status == -1, "read_list_internal failed where the scanner read every item");
@@ -350,7 +348,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(recio::read_text(1, head), "read_text did not read the long record");
       check(head.view() == "########", "read_text read the long record wrongly");
     }
-    fuzz::with_items(unit_items, [](std::initializer_list<ListItem> l) { recio::read_list(1, l); });
+    recio::read_list(1, unit_items);
   });
   check(unit_values == whole_values, "read_list gave different values from the scanner");
   if (whole.end == Outcome::End::done) {

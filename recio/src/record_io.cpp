@@ -1,5 +1,6 @@
 #include "recio/record_io.hpp"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -80,7 +81,7 @@ const char* value_hint(std::string_view text) noexcept {
   }
 }
 
-void check_read_items(std::initializer_list<ListItem> items) {
+void check_read_items(std::span<const ListItem> items) {
   for (const ListItem& item : items)
     if (!item.is_target() || item.kind() == ListItem::Kind::text)
       fail("internal error: a read was given an item that is not a numeric variable");
@@ -150,10 +151,10 @@ long record_number(int unit) { return unit_numbered(unit).records; }
 
 void write_text(int unit, std::string_view var) { put_record(writing_unit(unit), var); }
 
-void read_list(int unit, std::initializer_list<ListItem> items) {
+void read_list(int unit, std::span<const ListItem> items) {
   check_read_items(items);
   Unit& u = reading_unit(unit);
-  ListScanner scan({items.begin(), items.size()});
+  ListScanner scan(items);
   do {
     if (!begin_record(u)) unexpected_end(u);
     bool ended = false;
@@ -170,9 +171,9 @@ void read_list(int unit, std::initializer_list<ListItem> items) {
   } while (!scan.done());
 }
 
-void read_list_internal(std::string_view text, std::initializer_list<ListItem> items) {
+void read_list_internal(std::string_view text, std::span<const ListItem> items) {
   check_read_items(items);
-  ListScanner scan({items.begin(), items.size()});
+  ListScanner scan(items);
   scan.feed(text);
   if (!scan.failed()) scan.end_record();
   if (scan.failed() || !scan.done()) {
@@ -188,15 +189,15 @@ void read_list_internal(std::string_view text, std::initializer_list<ListItem> i
   }
 }
 
-bool holds_values(std::string_view text, std::initializer_list<ListItem> items) {
+bool holds_values(std::string_view text, std::span<const ListItem> items) {
   check_read_items(items);
-  ListScanner scan({items.begin(), items.size()});
+  ListScanner scan(items);
   scan.feed(text);
   if (!scan.failed()) scan.end_record();
   return !scan.failed() && scan.done();
 }
 
-void write_list(int unit, std::initializer_list<ListItem> items) {
+void write_list(int unit, std::span<const ListItem> items) {
   Unit& u = writing_unit(unit);
   static std::string record;
   record.clear();
@@ -226,11 +227,11 @@ void write_list(int unit, std::initializer_list<ListItem> items) {
   put_record(u, record);
 }
 
-void write_formatted(int unit, std::string_view format, std::initializer_list<ListItem> items) {
+void write_formatted(int unit, std::string_view format, std::span<const ListItem> items) {
   Unit& u = writing_unit(unit);
   static std::string record;
   record.clear();
-  const FormatResult r = format_record(format, {items.begin(), items.size()}, record);
+  const FormatResult r = format_record(format, items, record);
   if (r.error != FormatError::none)
     fail("internal error: format %s cannot be used (at offset %zu)", quoted(format), r.pos);
   put_record(u, record);
@@ -240,6 +241,15 @@ void stop_run(int status) {
   finish_all_units();
   end_run(status);
 }
+
+RunEnded::RunEnded(int end_status) noexcept : status(end_status) {
+  constexpr std::string_view text = "the run ended with status ";
+  text.copy(what_, text.size());
+  char* const end = std::to_chars(what_ + text.size(), what_ + sizeof what_ - 1, status).ptr;
+  *end = '\0';
+}
+
+void throw_run_ended(int status) { throw RunEnded(status); }
 
 void warn(const char* format, ...) {
   flush_standard_output();

@@ -34,17 +34,11 @@ inline testsupport::ProcessResult run_linepop(const testsupport::TempDir& dir,
                                   dir.path());
 }
 
-// How a run ended, when the loader is called in-process.
-struct RunEnded {
-  int status;
-};
-
-[[noreturn]] inline void throw_run_ended(int status) { throw RunEnded{status}; }
-
-// Tests that call the loader in-process: the end of a run throws RunEnded.
+// Tests that call the loader in-process: the end of a run throws
+// recio::RunEnded.
 class InProcess : public ::testing::Test {
  protected:
-  void SetUp() override { recio::set_end_handler(throw_run_ended); }
+  void SetUp() override { recio::set_end_handler(recio::throw_run_ended); }
 
   // Loads a copy of the fixture `name` from a temporary folder.
   void load(const std::string& name) {

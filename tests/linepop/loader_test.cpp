@@ -7,7 +7,7 @@
 namespace linepop {
 namespace {
 
-using linepop_test::RunEnded;
+using recio::RunEnded;
 
 using Loader = linepop_test::InProcess;
 

@@ -15,11 +15,6 @@ namespace {
 using ltemodel_test::close;
 using ltemodel_test::parse_csv;
 
-struct RunEnded {
-  int status;
-};
-[[noreturn]] void throw_run_ended(int status) { throw RunEnded{status}; }
-
 // The carbon monoxide file from rotlad (examples/co.const) at 20 K, N =
 // 1e16 cm-2, dv = 1 km/s, Tbg = 2.725 K, against co_20K_reference.txt,
 // written by lte_reference.py (mpmath at 40 digits, W integrated over
@@ -59,7 +54,7 @@ TEST(Agreement, CarbonMonoxideAt20KMatchesIndependentNumbers) {
 // own loader and analysis, called in this process.
 class LinepopAgreement : public ::testing::Test {
  protected:
-  void SetUp() override { recio::set_end_handler(throw_run_ended); }
+  void SetUp() override { recio::set_end_handler(recio::throw_run_ended); }
   void TearDown() override { recio::set_end_handler(nullptr); }
 
   void compare(const std::string& file, double tex) {

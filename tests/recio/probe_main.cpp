@@ -41,20 +41,11 @@ void read_kinds(int unit, const char* kinds, const std::string_view* internal) {
     if (kinds[k] == 's') items.emplace_back(&singles[k]);
     if (kinds[k] == 'd') items.emplace_back(&doubles[k]);
   }
-  // The library takes items as a braced list; a probe needs any count.
-  auto call = [&](auto&& f) {
-    switch (items.size()) {
-      case 0: f({}); break;
-      case 1: f({items[0]}); break;
-      case 2: f({items[0], items[1]}); break;
-      default: f({items[0], items[1], items[2]}); break;
-    }
-  };
   if (internal != nullptr)
-    call([&](std::initializer_list<recio::ListItem> l) { recio::read_list_internal(*internal, l); });
+    recio::read_list_internal(*internal, items);
   else
-    call([&](std::initializer_list<recio::ListItem> l) { recio::read_list(unit, l); });
-  for (std::size_t k = 0; k < n && k < 3; ++k) {
+    recio::read_list(unit, items);
+  for (std::size_t k = 0; k < n; ++k) {
     if (kinds[k] == 'i') recio::write_list(recio::stdout_unit, {ints[k]});
     if (kinds[k] == 's') recio::write_list(recio::stdout_unit, {singles[k]});
     if (kinds[k] == 'd') recio::write_list(recio::stdout_unit, {doubles[k]});

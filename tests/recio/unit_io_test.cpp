@@ -185,13 +185,6 @@ TEST(ListWrite, WrittenValuesReadBack) {
   close_unit(in);
 }
 
-namespace {
-struct RunEnded {
-  int status;
-};
-[[noreturn]] void throw_end(int status) { throw RunEnded{status}; }
-}  // namespace
-
 // A failing read from a text names the file and record it was read from,
 // but only while the text is still what was read there.
 TEST_F(Reading, InternalReadFailuresNameTheirRecord) {
@@ -199,7 +192,7 @@ TEST_F(Reading, InternalReadFailuresNameTheirRecord) {
   Text<20> buf;
   read_text(in, buf);
   read_text(in, buf);
-  set_end_handler(throw_end);
+  set_end_handler(throw_run_ended);
   auto message_of = [&](std::string_view text) {
     int a = 0, b = 0;
     ::testing::internal::CaptureStderr();
@@ -221,7 +214,7 @@ TEST_F(Reading, InternalReadFailuresNameTheirRecord) {
 // An answer of blanks names no file: opening it fails, for reading and for
 // writing alike, and nothing is created.
 TEST(OpenUnit, AllBlankNameNamesNoFile) {
-  set_end_handler(throw_end);
+  set_end_handler(throw_run_ended);
   for (Status status : {Status::old, Status::unknown}) {
     ::testing::internal::CaptureStderr();
     EXPECT_THROW(open_unit(in, Text<80>().view(), status), RunEnded);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 #include "linepop/tables.hpp"
@@ -17,12 +16,6 @@ namespace {
 
 using rotlad::MAXJ;
 
-struct RunEnded : std::runtime_error {
-  explicit RunEnded(int s) : std::runtime_error(rotlad_test::cat("run ended, status ", s)) {}
-};
-
-[[noreturn]] void throw_on_end(int status) { throw RunEnded(status); }
-
 TEST(RotladRoundTrip, LoaderKeepsEnergiesAndSingleA) {
   // As many levels as both programs hold.
   const int n = std::min(MAXJ, linepop::MAXLEV - 1);
@@ -31,7 +24,7 @@ TEST(RotladRoundTrip, LoaderKeepsEnergiesAndSingleA) {
   const auto res = rotlad_test::run_rotlad(dir.path());
   ASSERT_EQ(res.status, 0) << res.err;
 
-  recio::set_end_handler(throw_on_end);
+  recio::set_end_handler(recio::throw_run_ended);
   long njmax_record = 0;
   const rotlad::MolConstants mc =
       rotlad::read_constants(1, (dir / "mol.const").string(), njmax_record);

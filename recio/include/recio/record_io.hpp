@@ -14,6 +14,7 @@
 // exit status 2.
 #pragma once
 
+#include <exception>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -80,14 +81,23 @@ void write_text(int unit, const Text<N>& var) {
   write_text(unit, var.view());
 }
 
+// The reads and writes of items take them as a braced list, as in
+// read_list(5, {&tx}), or as a span (a vector of items, say) when their
+// number is known only as the program runs.
+
 // List-directed read of the items, starting at the next record.  Values
 // are separated by blanks or by one comma; records without values are
 // passed over; the rest of the record holding the last value is skipped.
-void read_list(int unit, std::initializer_list<ListItem> items = {});
+void read_list(int unit, std::span<const ListItem> items);
+inline void read_list(int unit, std::initializer_list<ListItem> items = {}) {
+  read_list(unit, std::span<const ListItem>(items.begin(), items.size()));
+}
 
 // The same rules over `text`, which counts as one record.
-void read_list_internal(std::string_view text,
-                        std::initializer_list<ListItem> items);
+void read_list_internal(std::string_view text, std::span<const ListItem> items);
+inline void read_list_internal(std::string_view text, std::initializer_list<ListItem> items) {
+  read_list_internal(text, std::span<const ListItem>(items.begin(), items.size()));
+}
 template <std::size_t N>
 void read_list_internal(const Text<N>& text, std::initializer_list<ListItem> items) {
   read_list_internal(text.view(), items);
@@ -96,14 +106,23 @@ void read_list_internal(const Text<N>& text, std::initializer_list<ListItem> ite
 // Whether `text`, as one record, holds values for all of the items under
 // the same rules; they are then filled.  Never ends the run: for a look at
 // a record that is not read otherwise.
-bool holds_values(std::string_view text, std::initializer_list<ListItem> items);
+bool holds_values(std::string_view text, std::span<const ListItem> items);
+inline bool holds_values(std::string_view text, std::initializer_list<ListItem> items) {
+  return holds_values(text, std::span<const ListItem>(items.begin(), items.size()));
+}
 
 // List-directed write of the items as one record.
-void write_list(int unit, std::initializer_list<ListItem> items = {});
+void write_list(int unit, std::span<const ListItem> items);
+inline void write_list(int unit, std::initializer_list<ListItem> items = {}) {
+  write_list(unit, std::span<const ListItem>(items.begin(), items.size()));
+}
 
 // Formatted write of one record (see recio/format.hpp).
-void write_formatted(int unit, std::string_view format,
-                     std::initializer_list<ListItem> items = {});
+void write_formatted(int unit, std::string_view format, std::span<const ListItem> items);
+inline void write_formatted(int unit, std::string_view format,
+                            std::initializer_list<ListItem> items = {}) {
+  write_formatted(unit, format, std::span<const ListItem>(items.begin(), items.size()));
+}
 
 // Flushes and closes every unit and ends the run with `status`: 0 when
 // the work is done, refused_status after the program's own messages about
@@ -126,7 +145,24 @@ int run_program(const char* program_name, void (*main_program)());
 // How a run ends.  By default the process exits with the status.  Tests
 // and fuzzers may install a handler that throws instead; it must not
 // return.  All units have been closed or discarded when it is called.
+// nullptr restores the default.
 using EndHandler = void (*)(int status);
 void set_end_handler(EndHandler handler) noexcept;
+
+// The end of a run as an exception, for tests and fuzzers that call a
+// program's parts in the same process:
+//   set_end_handler(throw_run_ended);
+//   try { ... } catch (const RunEnded& e) { e.status ... }
+class RunEnded : public std::exception {
+ public:
+  explicit RunEnded(int end_status) noexcept;
+  const char* what() const noexcept override { return what_; }
+
+  int status;  // the exit status the run ended with
+
+ private:
+  char what_[48];
+};
+[[noreturn]] void throw_run_ended(int status);
 
 }  // namespace recio
