@@ -48,7 +48,7 @@ using recio::ListItem;
 double number_of(const ListItem& item) {
   switch (item.kind()) {
     case ListItem::Kind::integer: return item.int_value();
-    case ListItem::Kind::single: return item.single_value();
+    case ListItem::Kind::single_precision: return item.single_value();
     default: return item.double_value();
   }
 }

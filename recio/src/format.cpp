@@ -25,7 +25,7 @@ double number_of(const ListItem& item) noexcept {
   switch (item.kind()) {
     case ListItem::Kind::integer:
       return static_cast<double>(item.int_value());
-    case ListItem::Kind::single:
+    case ListItem::Kind::single_precision:
       return static_cast<double>(item.single_value());
     default:
       return item.double_value();

@@ -83,10 +83,10 @@ void ListScanner::finish_value(std::string_view text) noexcept {
       case ListItem::Kind::integer:
         e = parse_int(text, *item.int_target());
         break;
-      case ListItem::Kind::single:
+      case ListItem::Kind::single_precision:
         e = parse_real(text, *item.single_target());
         break;
-      case ListItem::Kind::dbl:
+      case ListItem::Kind::double_precision:
         e = parse_real(text, *item.double_target());
         break;
       case ListItem::Kind::text:

@@ -50,7 +50,7 @@ const char* kind_name(ListItem::Kind kind) noexcept {
 const char* range_name(ListItem::Kind kind) noexcept {
   switch (kind) {
     case ListItem::Kind::integer: return "a 32-bit integer";
-    case ListItem::Kind::single: return "a single-precision real number";
+    case ListItem::Kind::single_precision: return "a single-precision real number";
     default: return "a double-precision real number";
   }
 }
@@ -213,11 +213,11 @@ void write_list(int unit, std::span<const ListItem> items) {
         record.push_back(' ');
         record.append(num, integer_text(num, item.int_value()));
         break;
-      case ListItem::Kind::single:
+      case ListItem::Kind::single_precision:
         record.push_back(' ');
         record.append(num, real_text(num, item.single_value()));
         break;
-      case ListItem::Kind::dbl:
+      case ListItem::Kind::double_precision:
         record.push_back(' ');
         record.append(num, real_text(num, item.double_value()));
         break;

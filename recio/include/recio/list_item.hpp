@@ -17,17 +17,22 @@ namespace recio {
 // back as the same single.
 class ListItem {
  public:
-  enum class Kind { integer, single, dbl, text };
+  enum class Kind {
+    integer,           // int
+    single_precision,  // float
+    double_precision,  // double
+    text,              // a text to write
+  };
 
   // Targets of a read.
   ListItem(int* p) noexcept : kind_(Kind::integer), target_(true) { ptr_.i = p; }
-  ListItem(float* p) noexcept : kind_(Kind::single), target_(true) { ptr_.f = p; }
-  ListItem(double* p) noexcept : kind_(Kind::dbl), target_(true) { ptr_.d = p; }
+  ListItem(float* p) noexcept : kind_(Kind::single_precision), target_(true) { ptr_.f = p; }
+  ListItem(double* p) noexcept : kind_(Kind::double_precision), target_(true) { ptr_.d = p; }
 
   // Values of a write.
   ListItem(int v) noexcept : kind_(Kind::integer) { val_.i = v; }
-  ListItem(float v) noexcept : kind_(Kind::single) { val_.f = v; }
-  ListItem(double v) noexcept : kind_(Kind::dbl) { val_.d = v; }
+  ListItem(float v) noexcept : kind_(Kind::single_precision) { val_.f = v; }
+  ListItem(double v) noexcept : kind_(Kind::double_precision) { val_.d = v; }
   ListItem(std::string_view t) noexcept : kind_(Kind::text), text_(t) {}
   ListItem(const char* t) noexcept : ListItem(std::string_view(t)) {}
   template <std::size_t N>
