@@ -23,8 +23,9 @@
 // written.  The target uses a table of kept formats of its own first, so
 // that the input's format is read as it goes, and the items are written
 // with one of the table's formats too, from its kept form.
-// Every numeric item's free-form text must read back as the identical
-// value of its type.
+// Every numeric item's free-form text (write_list, into a file read back)
+// must read back as the identical value of its type.  Only the library's
+// interface is used.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -37,8 +38,7 @@
 
 #include "fuzz_support.hpp"
 #include "recio/format.hpp"
-#include "recio/number_scan.hpp"
-#include "recio/real_text.hpp"
+#include "recio/record_io.hpp"
 
 namespace {
 
@@ -323,12 +323,10 @@ const std::vector<std::string>& kept_formats() {
   return formats;
 }
 
+// The free-form text of a real number: a point, an exponent only beyond
+// the moderate sizes, the words of the values that are not finite.
 template <typename T>
-void check_real_text(T v) {
-  char buf[recio::max_number_text];
-  const std::size_t n = recio::real_text(buf, v);
-  check(n <= sizeof buf, "a real's text is too long");
-  const std::string_view s(buf, n);
+void check_real_text(T v, std::string_view s) {
   if (std::isnan(v)) {
     check(s == "NaN", "NaN is not written NaN");
     return;
@@ -349,16 +347,50 @@ void check_real_text(T v) {
           "a real is written without a proper exponent");
   }
   T back;
-  check(recio::parse_real(s, back) == recio::ScanError::none, "a real's text cannot be read back");
+  const int status = fuzz::run_guarded([&] { recio::read_list_internal(s, {&back}); });
+  check(status == -1, "a real's text cannot be read back");
   check(std::memcmp(&back, &v, sizeof v) == 0, "a real's text reads back as another value");
 }
 
-void check_integer_text(int v) {
-  char buf[recio::max_number_text];
-  const std::size_t n = recio::integer_text(buf, v);
-  char ref[32];
-  std::snprintf(ref, sizeof ref, "%d", v);
-  check(std::string_view(buf, n) == ref, "an integer is written wrongly");
+// The numbers among `items`, written with write_list as one record of a
+// file: each is one blank and its text, the shortest that reads back as
+// the identical value of its type.
+void check_free_form(std::span<const ListItem> items) {
+  std::vector<ListItem> numbers;
+  for (const ListItem& item : items)
+    if (item.kind() != ListItem::Kind::text) numbers.push_back(item);
+  const std::string path = fuzz::write_scratch("free_form", "");
+  const int status = fuzz::run_guarded([&] {
+    recio::open_unit(2, path, recio::Status::unknown);
+    recio::write_list(2, numbers);
+    recio::close_unit(2);
+  });
+  check(status == -1, "a free-form record could not be written");
+  const std::string file = fuzz::read_whole_file(path);
+  check(!file.empty() && file.back() == '\n' && file.find('\n') == file.size() - 1,
+        "write_list did not write one record");
+  std::string_view rest(file.data(), file.size() - 1);
+  for (const ListItem& item : numbers) {
+    check(rest.size() > 1 && rest[0] == ' ' && rest[1] != ' ', "a number is not one blank and its text");
+    rest.remove_prefix(1);
+    const std::string_view text = rest.substr(0, rest.find(' '));
+    rest.remove_prefix(text.size());
+    switch (item.kind()) {
+      case ListItem::Kind::integer: {
+        char ref[32];
+        std::snprintf(ref, sizeof ref, "%d", item.int_value());
+        check(text == ref, "an integer is written wrongly");
+        break;
+      }
+      case ListItem::Kind::single_precision:
+        check_real_text(item.single_value(), text);
+        break;
+      default:
+        check_real_text(item.double_value(), text);
+        break;
+    }
+  }
+  check(rest.empty(), "a free-form record holds more than its numbers");
 }
 
 }  // namespace
@@ -380,17 +412,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::int32_t v;
       std::memcpy(&v, data + pos, 4);
       items.emplace_back(static_cast<int>(v));
-      check_integer_text(v);
     } else if (kind == 1) {
       float v;
       std::memcpy(&v, data + pos, 4);
       items.emplace_back(v);
-      check_real_text(v);
     } else if (kind == 2) {
       double v;
       std::memcpy(&v, data + pos, 8);
       items.emplace_back(v);
-      check_real_text(v);
     } else {
       const std::size_t len = data[pos] % 64;
       if (size - pos - 1 < len) break;
@@ -404,5 +433,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   check_format(format, items);
   check_format(kept_formats()[data[0] >> 4], items);
+  check_free_form(items);
+  fuzz::check_clean_state();
   return 0;
 }

@@ -104,6 +104,22 @@ std::string write_scratch(const char* name, std::string_view bytes) {
   return path;
 }
 
+std::string read_whole_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fault("cannot open a scratch file");
+  std::string content;
+  char buf[4096];
+  for (;;) {
+    const ssize_t r = ::read(fd, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) fault("cannot read a scratch file");
+    if (r == 0) break;
+    content.append(buf, static_cast<std::size_t>(r));
+  }
+  ::close(fd);
+  return content;
+}
+
 void check_clean_state() {
   const int status = run_guarded([] {
     recio::open_unit(1, "/dev/null", recio::Status::old);

@@ -40,6 +40,9 @@ inline void check(bool ok, const char* what) {
 // process (removed at exit) and returns its path, which is short.
 std::string write_scratch(const char* name, std::string_view bytes);
 
+// The whole content of the file `path`.
+std::string read_whole_file(const std::string& path);
+
 // Between two inputs the library must hold nothing open: unit 1 (the
 // one the targets use) can be opened again, and no descriptor has been
 // left behind.

@@ -8,19 +8,19 @@
 //              buffer
 //   bytes 1-2  the item types, two bits per item from the low bits of
 //              byte 1 up: 0 integer, 1 single, 2 or 3 double
-//   byte 3     seed of the piece sizes and of the long record's length
+//   byte 3     sets the long record's length
 //   the rest   the text: records separated by newlines
 //
-// The same read is done several ways, which must agree on whether it
-// succeeds, on every value read and, where it fails, on why:
-//   - a ListScanner fed every record whole;
-//   - a ListScanner fed every record in random pieces;
+// The same read is done several ways, which must agree with a reading of
+// the rules of the target's own (values separated by blanks, tabs or one
+// comma; no null values; each value read as the C library reads it, in
+// range for its type), on whether it succeeds and on every value read:
 //   - read_list from unit 1 on a file holding the text, then read_text of
 //     the record after the one the read ended in, and read_list_internal
 //     over that record;
 //   - read_list_internal over the whole text as one record.
-// Every value of the first record is also converted on its own, and the
-// result compared with the C library's reading of it.
+// Every value of the first record is also read on its own as an integer,
+// a single and a double.  Only the library's interface is used.
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -32,19 +32,18 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "recio/list_scanner.hpp"
-#include "recio/number_scan.hpp"
 #include "recio/record_io.hpp"
-#include "recio/unit_table.hpp"
 
 namespace {
 
 using fuzz::check;
 using recio::ListItem;
-using recio::ListScanner;
-using recio::ScanError;
 
 constexpr std::size_t max_items = 8;
+// The library reads a file this many bytes at a time.
+constexpr std::size_t read_buffer = 64 * 1024;
+// Longer values are not read.
+constexpr std::size_t max_value_chars = 4096;
 
 // Where the items of one reading put their values.  Every reading starts
 // from the same bytes, so two readings agree exactly when their values
@@ -72,118 +71,6 @@ std::vector<ListItem> items_into(Values& v, std::span<const int> kinds) {
     }
   }
   return items;
-}
-
-// A small deterministic generator of piece sizes.
-struct Rng {
-  std::uint32_t s;
-  std::uint32_t next() noexcept {
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    return s;
-  }
-};
-
-// How one reading ended.
-struct Outcome {
-  enum class End { done, failed, eof };
-  End end = End::eof;
-  ListScanner::Error error = ListScanner::Error::none;
-  std::size_t filled = 0;
-  std::string value;       // the offending value's text
-  std::size_t record = 0;  // the record the reading ended in
-
-  bool operator==(const Outcome&) const = default;
-};
-
-// Feeds `rec` to `scan`, whole or in random pieces, until the scan is
-// done or fails.
-void feed_record(ListScanner& scan, std::string_view rec, Rng* rng) {
-  if (rng == nullptr) {
-    const std::size_t used = scan.feed(rec);
-    check(used <= rec.size(), "feed used more than it was given");
-    check(used == rec.size() || scan.done() || scan.failed(),
-          "feed stopped early without being done or failing");
-    return;
-  }
-  std::size_t pos = 0;
-  while (pos < rec.size() && !scan.done() && !scan.failed()) {
-    if (rng->next() % 8 == 0) check(scan.feed({}) == 0, "an empty piece was used");
-    const std::size_t rest = rec.size() - pos;
-    const std::size_t most = rng->next() % 2 ? 3 : 40;
-    const std::size_t k = 1 + rng->next() % (rest < most ? rest : most);
-    const std::size_t used = scan.feed(rec.substr(pos, k));
-    check(used <= k, "feed used more than it was given");
-    check(used == k || scan.done() || scan.failed(),
-          "feed stopped early without being done or failing");
-    pos += k;
-  }
-}
-
-// A read as read_list does it, over records already split.
-Outcome scan_records(const std::vector<std::string_view>& records,
-                     std::span<const ListItem> items, Rng* rng) {
-  ListScanner scan(items);
-  Outcome o;
-  for (std::size_t r = 0; r < records.size(); ++r) {
-    o.record = r;
-    feed_record(scan, records[r], rng);
-    if (!scan.done() && !scan.failed()) scan.end_record();
-    if (scan.failed()) {
-      check(scan.error() != ListScanner::Error::none, "failed with no error");
-      o.end = Outcome::End::failed;
-      o.error = scan.error();
-      o.filled = scan.items_filled();
-      o.value = scan.value_text();
-      check(o.filled < items.size(), "failed with every item filled");
-      return o;
-    }
-    if (scan.done()) {
-      o.end = Outcome::End::done;
-      o.filled = scan.items_filled();
-      check(o.filled == items.size(), "done without every item filled");
-      return o;
-    }
-  }
-  o.end = Outcome::End::eof;
-  o.filled = scan.items_filled();
-  o.record = records.size();
-  return o;
-}
-
-// The records of a file: lines ended by a newline, a carriage return
-// before the newline not included; a last line without a newline is a
-// record (without a carriage return at its very end).
-std::vector<std::string_view> split_records(std::string_view text) {
-  std::vector<std::string_view> records;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t nl = text.find('\n', start);
-    std::string_view rec = text.substr(start, nl == std::string_view::npos ? nl : nl - start);
-    if (!rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
-    records.push_back(rec);
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
-  return records;
-}
-
-// read_list_internal over `text` must agree with a scan of it as one record.
-void check_internal(std::string_view text, std::span<const int> kinds) {
-  Values expected;
-  const std::vector<ListItem> scan_items = items_into(expected, kinds);
-  const Outcome o = scan_records({text}, scan_items, nullptr);
-  Values got;
-  const std::vector<ListItem> items = items_into(got, kinds);
-  const int status = fuzz::run_guarded([&] {
-    recio::read_list_internal(text, items);
-  });
-  if (o.end == Outcome::End::done)
-    check(status == -1, "read_list_internal failed where the scanner read every item");
-  else
-    check(status == recio::failure_status, "read_list_internal did not fail as a scan did");
-  check(got == expected, "read_list_internal and the scanner read different values");
 }
 
 bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
@@ -218,51 +105,29 @@ bool real_text(std::string_view s) noexcept {
   return i > exp_start && i == n;
 }
 
-void check_parse_int(std::string_view s) {
-  int out = 0x5A5A5A5A;
-  const ScanError e = recio::parse_int(s, out);
-  if (s.size() > recio::max_value_chars) {
-    check(e == ScanError::syntax && out == 0x5A5A5A5A, "a value of more than 4096 characters was read");
-    return;
-  }
-  if (!integer_text(s)) {
-    check(e == ScanError::syntax && out == 0x5A5A5A5A, "an integer was read from a non-integer");
-    return;
-  }
+// The integer `s` as the rules read it: false when it is not an integer
+// or not one of 32 bits.
+bool read_int(std::string_view s, int& out) {
+  if (s.size() > max_value_chars || !integer_text(s)) return false;
   const bool negative = s[0] == '-';
   std::size_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
   while (i + 1 < s.size() && s[i] == '0') ++i;  // leading zeros
   const std::string_view digits = s.substr(i);
+  if (digits.size() > 10) return false;
   long long v = 0;
-  bool fits = digits.size() <= 10;
-  if (fits) {
-    for (char c : digits) v = v * 10 + (c - '0');
-    if (negative) v = -v;
-    fits = v >= -2147483648LL && v <= 2147483647LL;
-  }
-  if (fits)
-    check(e == ScanError::none && out == v, "an integer was read wrongly");
-  else
-    check(e == ScanError::out_of_range && out == 0x5A5A5A5A,
-          "an integer beyond 32 bits was not out of range");
+  for (char c : digits) v = v * 10 + (c - '0');
+  if (negative) v = -v;
+  if (v < -2147483648LL || v > 2147483647LL) return false;
+  out = static_cast<int>(v);
+  return true;
 }
 
+// The real number `s` as the C library reads it (correctly rounded, D as
+// E): false when it is not a real number, or one beyond its type (an
+// overflow, or a value that is not zero underflowing to zero).
 template <typename T>
-void check_parse_real(std::string_view s) {
-  T out;
-  std::memset(static_cast<void*>(&out), 0x5A, sizeof out);
-  const T sentinel = out;
-  const ScanError e = recio::parse_real(s, out);
-  const bool untouched = std::memcmp(&out, &sentinel, sizeof out) == 0;
-  if (s.size() > recio::max_value_chars) {
-    check(e == ScanError::syntax && untouched, "a value of more than 4096 characters was read");
-    return;
-  }
-  if (!real_text(s)) {
-    check(e == ScanError::syntax && untouched, "a real number was read from a non-number");
-    return;
-  }
-  // The C library's reading, correctly rounded too, with D as E.
+bool read_real(std::string_view s, T& out) {
+  if (s.size() > max_value_chars || !real_text(s)) return false;
   std::string c(s);
   bool nonzero = false;
   for (char& ch : c) {
@@ -273,24 +138,112 @@ void check_parse_real(std::string_view s) {
     if (ch >= '1' && ch <= '9') nonzero = true;
   }
   char* end = nullptr;
-  T ref;
+  T v;
   if constexpr (sizeof(T) == sizeof(float))
-    ref = std::strtof(c.c_str(), &end);
+    v = std::strtof(c.c_str(), &end);
   else
-    ref = std::strtod(c.c_str(), &end);
+    v = std::strtod(c.c_str(), &end);
   check(end == c.c_str() + c.size(), "the C library did not read a whole real number");
-  if (std::isinf(ref) || (ref == 0 && nonzero)) {
-    check(e == ScanError::out_of_range && untouched,
-          "a real number beyond its type was not out of range");
-  } else {
-    check(e == ScanError::none, "a real number in range was not read");
-    check(std::memcmp(&out, &ref, sizeof out) == 0,
-          "a real number was read differently from the C library");
+  if (std::isinf(v) || (v == 0 && nonzero)) return false;
+  out = v;
+  return true;
+}
+
+bool read_value(std::string_view s, int kind, Values& v, std::size_t k) {
+  switch (kind) {
+    case 0: return read_int(s, v.i[k]);
+    case 1: return read_real(s, v.f[k]);
+    default: return read_real(s, v.d[k]);
   }
 }
 
-// Each value of `rec` (blanks, tabs and commas separate them) read as an
-// integer, a single and a double.
+// How a reading ends.
+struct Outcome {
+  enum class End { done, failed, eof };
+  End end = End::eof;
+  std::size_t record = 0;  // the record it ended in, when done
+};
+
+// A read of `kinds` over `records` by the rules, into `v`.
+Outcome read_by_the_rules(const std::vector<std::string_view>& records,
+                          std::span<const int> kinds, Values& v) {
+  Outcome o;
+  if (kinds.empty()) {  // a read of nothing passes over one record
+    if (!records.empty()) o.end = Outcome::End::done;
+    return o;
+  }
+  bool any_value = false;     // a value has been read
+  bool comma_pending = false;  // a comma since the last value
+  std::size_t next = 0;
+  for (std::size_t r = 0; r < records.size(); ++r) {
+    const std::string_view rec = records[r];
+    std::size_t i = 0;
+    while (i < rec.size()) {
+      const char c = rec[i];
+      if (c == ' ' || c == '\t') {
+        ++i;
+      } else if (c == ',') {
+        if (comma_pending || !any_value) {  // a null value
+          o.end = Outcome::End::failed;
+          return o;
+        }
+        comma_pending = true;
+        ++i;
+      } else {
+        std::size_t j = i;
+        while (j < rec.size() && rec[j] != ' ' && rec[j] != '\t' && rec[j] != ',') ++j;
+        any_value = true;
+        comma_pending = false;
+        if (!read_value(rec.substr(i, j - i), kinds[next], v, next)) {
+          o.end = Outcome::End::failed;
+          return o;
+        }
+        if (++next == kinds.size()) {
+          o.end = Outcome::End::done;
+          o.record = r;
+          return o;
+        }
+        i = j;
+      }
+    }
+  }
+  return o;
+}
+
+// The records of a file: lines ended by a newline, a carriage return
+// before the newline not included; a last line without a newline is a
+// record (without a carriage return at its very end).
+std::vector<std::string_view> split_records(std::string_view text) {
+  std::vector<std::string_view> records;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t nl = text.find('\n', start);
+    std::string_view rec = text.substr(start, nl == std::string_view::npos ? nl : nl - start);
+    if (!rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
+    records.push_back(rec);
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return records;
+}
+
+// read_list_internal over `text` must read as the rules read it as one
+// record.
+void check_internal(std::string_view text, std::span<const int> kinds) {
+  Values expected;
+  const Outcome o = read_by_the_rules({text}, kinds, expected);
+  Values got;
+  const std::vector<ListItem> items = items_into(got, kinds);
+  const int status = fuzz::run_guarded([&] { recio::read_list_internal(text, items); });
+  if (o.end == Outcome::End::done)
+    check(status == -1, "read_list_internal failed where the rules read every item");
+  else
+    check(status == recio::failure_status, "read_list_internal did not fail where the rules do");
+  check(got == expected, "read_list_internal read other values than the rules");
+}
+
+// Each value of `rec` (blanks, tabs and commas separate them) read on its
+// own as an integer, a single and a double.
 void check_values(std::string_view rec) {
   std::size_t i = 0;
   int count = 0;
@@ -300,9 +253,7 @@ void check_values(std::string_view rec) {
     while (i < rec.size() && rec[i] != ' ' && rec[i] != '\t' && rec[i] != ',') ++i;
     if (i == start) break;
     const std::string_view value = rec.substr(start, i - start);
-    check_parse_int(value);
-    check_parse_real<float>(value);
-    check_parse_real<double>(value);
+    for (const int kind : {0, 1, 2}) check_internal(value, {&kind, 1});
     ++count;
   }
 }
@@ -314,27 +265,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 4) return 0;
   const std::size_t count = (data[0] & 0x0F) % 9;
   const bool padded = (data[0] & 0x30) == 0x30;
-  const unsigned type_bits = data[1] | (data[2] << 8);
+  const unsigned type_bits = static_cast<unsigned>(data[1] | (data[2] << 8));
   int kinds_buf[max_items];
   for (std::size_t k = 0; k < count; ++k) kinds_buf[k] = static_cast<int>((type_bits >> (2 * k)) & 3);
   const std::span<const int> kinds(kinds_buf, count);
   const std::string_view text(reinterpret_cast<const char*>(data + 4), size - 4);
 
-  // The scanner, whole records and pieces.
+  // The rules.
   const std::vector<std::string_view> records = split_records(text);
-  Values whole_values;
-  const Outcome whole = scan_records(records, items_into(whole_values, kinds), nullptr);
-  Values piece_values;
-  Rng rng{0x9E3779B9u ^ (static_cast<std::uint32_t>(data[3]) << 8) ^
-          static_cast<std::uint32_t>(size)};
-  const Outcome pieces = scan_records(records, items_into(piece_values, kinds), &rng);
-  check(pieces == whole, "reading in pieces ended differently from reading whole records");
-  check(piece_values == whole_values, "reading in pieces gave different values");
+  Values expected;
+  const Outcome rules = read_by_the_rules(records, kinds, expected);
 
   // read_list from a file on unit 1.
   std::string file;
   if (padded) {
-    file.assign(recio::read_buffer_size - 1 - data[3] % 64, '#');
+    file.assign(read_buffer - 1 - data[3] % 64, '#');
     file.push_back('\n');
   }
   file.append(text);
@@ -350,16 +295,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     recio::read_list(1, unit_items);
   });
-  check(unit_values == whole_values, "read_list gave different values from the scanner");
-  if (whole.end == Outcome::End::done) {
-    check(status == -1, "read_list failed where the scanner read every item");
+  check(unit_values == expected, "read_list read other values than the rules");
+  if (rules.end == Outcome::End::done) {
+    check(status == -1, "read_list failed where the rules read every item");
     // The rest of the last record read is skipped: the next read starts
     // at the following record.
     recio::Text<40> next;
     bool got = false;
     status = fuzz::run_guarded([&] { got = recio::read_text(1, next, recio::AtEnd::report); });
     check(status == -1, "read_text failed");
-    const std::size_t following = whole.record + 1;
+    const std::size_t following = rules.record + 1;
     check(got == (following < records.size()), "read_text disagreed about the end of the file");
     if (got) {
       check(next == recio::Text<40>(records[following]), "read_text read the wrong record");
@@ -368,7 +313,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     status = fuzz::run_guarded([] { recio::close_unit(1); });
     check(status == -1, "closing unit 1 failed");
   } else {
-    check(status == recio::failure_status, "read_list did not fail as the scanner did");
+    check(status == recio::failure_status, "read_list did not fail where the rules do");
   }
 
   // read_list_internal over the whole text, newlines and all.
