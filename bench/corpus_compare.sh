@@ -298,7 +298,7 @@ run_case() {
   (cd "$dest/work" && find . -mindepth 1 -printf '%P %y %m %s\n' | sort) >"$dest/tree"
 }
 
-declare -A total same statuses expected
+declare -A total=() same=() statuses=() expected=()
 differ=()
 if [ -n "${EXPECT:-}" ]; then
   # shellcheck source=/dev/null
