@@ -26,6 +26,10 @@ namespace molconv {
 namespace {
 
 constexpr int output_unit = 1;
+// A LAMDA file read but refused for what it holds, as linepop does for a
+// data file; a usage error or a file that cannot be read or written is a
+// failure.
+constexpr int refused_status = 1;
 constexpr int failure_status = 2;
 
 std::vector<std::string> arguments;
@@ -45,6 +49,11 @@ void say(const std::string& text) {
 [[noreturn]] void fail(const std::string& what) {
   say("molconv: " + what);
   std::exit(failure_status);
+}
+
+[[noreturn]] void refuse(const std::string& what) {
+  say("molconv: " + what);
+  std::exit(refused_status);
 }
 
 [[noreturn]] void usage_error(const std::string& what) {
@@ -109,22 +118,22 @@ void convert(const Options& o) {
   if (!read) fail(source + ": " + err.what);
   molfile::Molecule mol;
   const std::string_view text = from_stdin ? std::string_view(piped) : file.text();
-  if (!molfile::read_lamda(text, mol, err)) fail(location(source, err.line) + ": " + err.what);
+  if (!molfile::read_lamda(text, mol, err)) refuse(location(source, err.line) + ": " + err.what);
 
   if (!from_stdin && o.output != "-" && same_file(o.input, o.output))
     fail(shown(o.output) + ": is the input file; it is not replaced");
 
   const Selection sel = select_levels(mol, o.max_levels, o.max_energy);
   const int nlev = static_cast<int>(sel.kept.levels.size());
-  if (nlev == 0) fail(source + ": no level lies at or below " + kelvin_text(*o.max_energy));
+  if (nlev == 0) refuse(source + ": no level lies at or below " + kelvin_text(*o.max_energy));
   const int capacity = linepop_max_levels();
   if (nlev > capacity)
-    fail(source + ": " + std::to_string(nlev) + " levels, more than linepop takes (" +
+    refuse(source + ": " + std::to_string(nlev) + " levels, more than linepop takes (" +
          std::to_string(capacity) + "); keep the lowest with --max-levels " +
          std::to_string(capacity) + " or --max-energy K, or rebuild with -DLINEPOP_MAXLEV=" +
          std::to_string(nlev));
   int line = 0;
-  if (const auto why = unreadable_by_linepop(sel.kept, line)) fail(location(source, line) + ": " + *why);
+  if (const auto why = unreadable_by_linepop(sel.kept, line)) refuse(location(source, line) + ": " + *why);
 
   if (o.output == "-") {
     write_data_file(recio::stdout_unit, sel, source);

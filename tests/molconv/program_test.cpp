@@ -115,8 +115,9 @@ TEST(MolconvProgram, WritesTheTransitionDataFile) {
   EXPECT_EQ(run_molconv(dir.path(), {"-", "-"}, crlf).out, xy_data_file("standard input"));
 }
 
-// A file that cannot be read or is refused: one line naming the file and
-// the line, status 2, and an earlier output file left as it was.
+// A refused file: one line naming the file and the line, status 1, and an
+// earlier output file left as it was.  A file that cannot be read, or an
+// output that cannot be made, is a failure: status 2.
 TEST(MolconvProgram, RefusedFilesWriteNothing) {
   const std::string lamda = read_file(std::string(MOLCONV_FIXTURES) + "/xy.lamda");
   const auto replaced = [&](const std::string& from, const std::string& to) {
@@ -150,12 +151,12 @@ TEST(MolconvProgram, RefusedFilesWriteNothing) {
     write_file(dir / "in.lamda", c.text);
     write_file(dir / "out.dat", "earlier\n");
     const auto r = run_molconv(dir.path(), {"in.lamda", "out.dat"});
-    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.status, 1) << c.message;
     EXPECT_EQ(r.err, "molconv: " + c.message + "\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(read_file(dir / "out.dat"), "earlier\n");
     const auto to_stdout = run_molconv(dir.path(), {"in.lamda", "-"});
-    EXPECT_EQ(to_stdout.status, 2);
+    EXPECT_EQ(to_stdout.status, 1);
     EXPECT_EQ(to_stdout.out, "");
   }
 
@@ -201,7 +202,7 @@ TEST(MolconvProgram, LevelCapacity) {
   write_file(dir / "out.dat", "earlier\n");
 
   const auto refused = run_molconv(dir.path(), {"big.lamda", "out.dat"});
-  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "molconv: big.lamda: " + n + " levels, more than linepop takes (" +
                              std::to_string(maxlev) + "); keep the lowest with --max-levels " +
                              std::to_string(maxlev) +
@@ -228,7 +229,7 @@ TEST(MolconvProgram, LevelCapacity) {
   EXPECT_TRUE(low.out.ends_with("  Upper  Lower  A (s-1)  Freq (GHz) \n 2    1    1.0E-05\n")) << low.out;
 
   const auto none = run_molconv(dir.path(), {"--max-energy", "-1", "big.lamda", "-"});
-  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.err, "molconv: big.lamda: no level lies at or below -1.00 K\n");
   EXPECT_EQ(none.out, "");
 }
