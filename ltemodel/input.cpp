@@ -25,13 +25,13 @@ std::string located(const std::string& path, int line, const std::string& what) 
 
 }  // namespace
 
-bool load_molecule(const std::string& path, InputFormat format, molfile::Molecule& mol,
-                   std::string& message) {
+LoadResult load_molecule(const std::string& path, InputFormat format, molfile::Molecule& mol,
+                         std::string& message) {
   std::string text;
   molfile::ReadError err;
   if (!molfile::read_file(path, text, err)) {
     message = located(path, 0, err.what);
-    return false;
+    return LoadResult::unreadable;
   }
   if (format == InputFormat::detect)
     format = molfile::looks_like_lamda(text) ? InputFormat::lamda : InputFormat::data;
@@ -39,9 +39,9 @@ bool load_molecule(const std::string& path, InputFormat format, molfile::Molecul
                                                : molfile::read_data_file(text, mol, err);
   if (!ok) {
     message = located(path, err.line, err.what);
-    return false;
+    return LoadResult::refused;
   }
-  return true;
+  return LoadResult::loaded;
 }
 
 }  // namespace ltemodel

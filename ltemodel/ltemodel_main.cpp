@@ -23,15 +23,18 @@ namespace {
 std::span<const char* const> arguments;
 
 constexpr int output_unit = 3;
+// A file read but refused for what it holds, as linepop and molconv do;
+// a usage error or a file that cannot be read or written is a failure.
+constexpr int refused_status = 1;
 constexpr int failure_status = 2;
 
 // Nothing has been written when these end the run: no output unit is
 // open, so leaving through exit() cannot complete a file.
-[[noreturn]] void end_with_message(const std::string& message, bool usage) {
+[[noreturn]] void end_with_message(const std::string& message, int status, bool usage = false) {
   const std::string text =
       "ltemodel: " + message + (usage ? ". Try 'ltemodel --help'.\n" : "\n");
   std::fputs(text.c_str(), stderr);
-  std::exit(failure_status);
+  std::exit(status);
 }
 
 class UnitSink : public RecordSink {
@@ -114,14 +117,17 @@ void ltemodel_main() {
     case Request::Kind::version:
       recio::write_text(recio::stdout_unit, "ltemodel (rotlines) " ROTLINES_VERSION);
       recio::stop_run();
-    case Request::Kind::usage_error: end_with_message(request.error, true);
+    case Request::Kind::usage_error: end_with_message(request.error, failure_status, true);
     case Request::Kind::run: break;
   }
 
   molfile::Molecule mol;
   std::string message;
-  if (!load_molecule(options.input, options.format, mol, message))
-    end_with_message(message, false);
+  switch (load_molecule(options.input, options.format, mol, message)) {
+    case LoadResult::unreadable: end_with_message(message, failure_status);
+    case LoadResult::refused: end_with_message(message, refused_status);
+    case LoadResult::loaded: break;
+  }
 
   const bool to_file = options.output && *options.output != "-";
   const int unit = to_file ? output_unit : recio::stdout_unit;

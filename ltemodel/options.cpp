@@ -188,7 +188,8 @@ or a LAMDA molecular data file; the kind is told from the content.
 CSV columns: tex,upper,lower,label,freq_ghz,eu_k,gu,aul,q,pop_u,nu_per_w
 and with -N also tau,tr_k,w_kkms,flux_cgs (flux per steradian);
 with --partition: tex,q.
-Exit status: 0 done, 2 usage error or failure, 128+N interrupted by signal N.
+Exit status: 0 done, 1 FILE refused for what it holds, 2 usage error or
+failure, 128+N interrupted by signal N.
 )";
 }
 

@@ -24,8 +24,8 @@ struct Model {
   molfile::Molecule mol;
   explicit Model(const std::string& fixture) {
     std::string message;
-    if (!load_molecule((ltemodel_test::fixtures / fixture).string(), InputFormat::detect, mol,
-                       message))
+    if (load_molecule((ltemodel_test::fixtures / fixture).string(), InputFormat::detect, mol,
+                      message) != LoadResult::loaded)
       ADD_FAILURE() << message;
   }
   LineResult at(std::size_t j, double tex, double column, double width, double tbg,

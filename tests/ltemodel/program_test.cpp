@@ -45,21 +45,25 @@ TEST(Program, FilesThatCannotBeUsed) {
   write_file(dir / "bad.dat", " t\n 1\n l\n a\n h\n 1 0 x\n h\n");
   write_file(dir / "xy.lamda", fixture("xy.lamda"));
   write_file(dir / "two.dat", fixture("two_level.dat"));
+  // A file that cannot be read is a failure (status 2), one refused for
+  // what it holds is refused (status 1).
   const struct {
     std::vector<std::string> args;
     std::string err;
+    int status;
   } cases[] = {
-      {{"-T", "20", "nosuch.dat"}, "ltemodel: nosuch.dat: cannot open: No such file or directory\n"},
-      {{"-T", "20", "bad.dat"}, "ltemodel: bad.dat:6: cannot read \"x\" as a real number\n"},
+      {{"-T", "20", "nosuch.dat"}, "ltemodel: nosuch.dat: cannot open: No such file or directory\n", 2},
+      {{"-T", "20", "."}, "ltemodel: .: cannot read: Is a directory\n", 2},
+      {{"-T", "20", "bad.dat"}, "ltemodel: bad.dat:6: cannot read \"x\" as a real number\n", 1},
       // Forced to the wrong kind.
       {{"-T", "20", "--format", "data", "xy.lamda"},
-       "ltemodel: xy.lamda:2: cannot read \"XY\" as an integer\n"},
+       "ltemodel: xy.lamda:2: cannot read \"XY\" as an integer\n", 1},
       {{"-T", "20", "--format", "lamda", "two.dat"},
-       "ltemodel: two.dat:3: cannot read \"labels\" as the number of levels\n"},
+       "ltemodel: two.dat:3: cannot read \"labels\" as the number of levels\n", 1},
   };
   for (const auto& c : cases) {
     const auto r = run_ltemodel(dir, c.args);
-    EXPECT_EQ(r.status, 2) << c.err;
+    EXPECT_EQ(r.status, c.status) << c.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
   }
