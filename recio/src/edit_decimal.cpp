@@ -20,6 +20,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "recio/decimal.hpp"
+
 namespace recio::fmt {
 namespace {
 
@@ -57,12 +59,8 @@ inline double product_error(double a, double b, Split b_halves, double product) 
 #endif
 }
 
-constexpr std::array<double, 23> exact_pow10 = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-constexpr std::array<Split, 23> exact_pow10_halves = [] {
-  std::array<Split, 23> t{};
+constexpr std::array<Split, std::size(exact_pow10)> exact_pow10_halves = [] {
+  std::array<Split, std::size(exact_pow10)> t{};
   for (std::size_t i = 0; i < t.size(); ++i) t[i] = split(exact_pow10[i]);
   return t;
 }();

@@ -1,9 +1,9 @@
 #include "recio/format_edit.hpp"
 
+#include "recio/decimal.hpp"
+
 namespace recio::fmt {
 namespace {
-
-bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 char upper(char c) noexcept {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;

@@ -6,11 +6,11 @@
 #include <system_error>
 #include <type_traits>
 
+#include "recio/decimal.hpp"
+
 namespace recio {
 
 namespace {
-
-bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // Checks the real-number grammar.  On success `exp_letter` is the offset
 // of the exponent letter, or npos when there is none.
@@ -58,11 +58,6 @@ ScanError parse_real_full(std::string_view s, T& out) noexcept {
   out = value;
   return ScanError::none;
 }
-
-// 10^0 .. 10^22, each exact in a double.
-constexpr double exact_pow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Reads the real number `s` in the common case where it is M * 10^k with
 // M an integer below 2^53 (its digits, leading zeros aside, at most 19) and
