@@ -18,27 +18,27 @@ LevelTable pop;            // fractional population of each level
 TransitionTable nu_per_w;  // upper-level column density per unit intensity
 double rmax = 0.0;         // largest pop(upper) / nu_per_w
 
-constexpr int terminal_in = recio::stdin_unit;
-constexpr int terminal_out = recio::stdout_unit;
+using recio::stdin_unit;
+using recio::stdout_unit;
 
 void ask_data_file() {
-  recio::write_list(terminal_out, {" Molecular transition data file ? "});
-  recio::read_name(terminal_in, datafile);
+  recio::write_list(stdout_unit, {" Molecular transition data file ? "});
+  recio::read_name(stdin_unit, datafile);
 }
 
 void ask_temperature() {
-  recio::write_list(terminal_out, {" Excitation temperature ?"});
-  recio::read_list(terminal_in, {&tx});
+  recio::write_list(stdout_unit, {" Excitation temperature ?"});
+  recio::read_list(stdin_unit, {&tx});
   // No population is defined at 0 K; any other value, negative ones
   // included (inverted populations), is used as it stands.
   if (tx == 0.0)
     recio::refuse(recio::failure_status, "standard input:%ld: the excitation temperature must not be 0",
-                  recio::record_number(terminal_in));
+                  recio::record_number(stdin_unit));
 }
 
 void ask_report_file() {
-  recio::write_list(terminal_out, {" Output file ? "});
-  recio::read_name(terminal_in, report);
+  recio::write_list(stdout_unit, {" Output file ? "});
+  recio::read_name(stdin_unit, report);
 }
 
 // Data file name, temperature, an empty record, partition function.

@@ -17,7 +17,7 @@ namespace linepop {
 
 namespace {
 
-constexpr int stdout_unit = recio::stdout_unit;
+using recio::stdout_unit;
 
 // Moves past one record without looking at it.
 void skip_record() { recio::read_list(data_unit); }
@@ -163,7 +163,9 @@ void read_transitions() {
     s.delta_e(j) = t;
     s.freq(j) = frequency_mhz(t);
 
-    if (s.ntrans > MAXTRANS - 1) {
+    // The tables are full: a further record would not fit, so the file is
+    // read no further, with a warning (given even when none follows).
+    if (s.ntrans >= MAXTRANS) {
       warn_too_many_transitions();
       break;
     }

@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   if (argc > 1) return cmdline::answer_arguments(argc, argv, "linepop", linepop::help_text);
-  return recio::run_program("linepop", linepop::linepop_main);
+  recio::run_program("linepop", linepop::linepop_main);
 }

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <array>
-#include <cassert>
 #include <cstddef>
 
 #include "config/build_config.hpp"
+#include "recio/record_io.hpp"
 #include "recio/text.hpp"
 
 #ifndef LINEPOP_MAXLEV
@@ -34,12 +34,13 @@ class OneBased {
  public:
   static_assert(N >= 1);
 
-  T& operator()(int i) noexcept {
-    assert(1 <= i && i <= N);
+  // An index outside 1 .. N is a broken contract: the run ends there.
+  T& operator()(int i) {
+    check(i);
     return v_[static_cast<std::size_t>(i - 1)];
   }
-  const T& operator()(int i) const noexcept {
-    assert(1 <= i && i <= N);
+  const T& operator()(int i) const {
+    check(i);
     return v_[static_cast<std::size_t>(i - 1)];
   }
 
@@ -48,6 +49,10 @@ class OneBased {
   void fill(const T& value) { v_.fill(value); }
 
  private:
+  static void check(int i) {
+    if (i < 1 || i > N) recio::internal_error("index %d of a table indexed 1 .. %d", i, N);
+  }
+
   std::array<T, static_cast<std::size_t>(N)> v_{};
 };
 

@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv) {
   ltemodel::set_arguments(argc, argv);
-  return recio::run_program("ltemodel", ltemodel::ltemodel_main);
+  recio::run_program("ltemodel", ltemodel::ltemodel_main);
 }

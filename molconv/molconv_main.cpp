@@ -174,7 +174,7 @@ void main_program() {
 
 int run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  return recio::run_program("molconv", main_program);
+  recio::run_program("molconv", main_program);
 }
 
 }  // namespace molconv

@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   if (argc > 1) return cmdline::answer_arguments(argc, argv, "rotlad", rotlad::help_text);
-  return recio::run_program("rotlad", rotlad::rotlad_main);
+  recio::run_program("rotlad", rotlad::rotlad_main);
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -84,7 +85,7 @@ const char* value_hint(std::string_view text) noexcept {
 void check_read_items(std::span<const ListItem> items) {
   for (const ListItem& item : items)
     if (!item.is_target() || item.kind() == ListItem::Kind::text)
-      fail("internal error: a read was given an item that is not a numeric variable");
+      internal_error("a read was given an item that is not a numeric variable");
 }
 
 [[noreturn]] void unexpected_end(const Unit& u) {
@@ -233,7 +234,7 @@ void write_formatted(int unit, std::string_view format, std::span<const ListItem
   record.clear();
   const FormatResult r = format_record(format, items, record);
   if (r.error != FormatError::none)
-    fail("internal error: format %s cannot be used (at offset %zu)", quoted(format), r.pos);
+    internal_error("format %s cannot be used (at offset %zu)", quoted(format), r.pos);
   put_record(u, record);
 }
 
@@ -257,6 +258,15 @@ void warn(const char* format, ...) {
   va_start(args, format);
   write_message(format, args);
   va_end(args);
+}
+
+void internal_error(const char* format, ...) {
+  char what[4096];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(what, sizeof what, format, args);
+  va_end(args);
+  fail("internal error: %s", what);
 }
 
 void refuse(int status, const char* format, ...) {

@@ -38,7 +38,7 @@ void hold_closed_standard_streams() noexcept {
 
 }  // namespace
 
-int run_program(const char* name, void (*main_program)()) {
+void run_program(const char* name, void (*main_program)()) {
   set_program_name(name);
   hold_closed_standard_streams();
   install_signal_handlers();

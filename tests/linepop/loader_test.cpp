@@ -71,5 +71,26 @@ TEST_F(Loader, RejectedFileStopsTheRunWithStatusOne) {
   }
 }
 
+// A table index outside 1 .. N is a fault of the program, caught in every
+// build: the run ends as a failure naming an internal error.
+TEST_F(Loader, TableIndexOutOfRangeEndsTheRunAsAnInternalError) {
+  OneBased<double, 3> t;
+  for (const int i : {0, 4, -1}) {
+    SCOPED_TRACE(i);
+    ::testing::internal::CaptureStderr();
+    try {
+      t(i) = 1.0;
+      ADD_FAILURE() << "the index was taken";
+    } catch (const RunEnded& e) {
+      EXPECT_EQ(e.status, recio::failure_status);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "recio: internal error: index " + std::to_string(i) + " of a table indexed 1 .. 3\n");
+  }
+  t(1) = 1.0;
+  t(3) = 3.0;
+  EXPECT_EQ(t(1) + t(3), 4.0);
+}
+
 }  // namespace
 }  // namespace linepop

@@ -115,5 +115,5 @@ void probe() {
 int main(int argc, char** argv) {
   arg_count = argc;
   args = argv;
-  return recio::run_program("recio_probe", probe);
+  recio::run_program("recio_probe", probe);
 }

@@ -137,10 +137,18 @@ void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void refuse(int status, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
-// The entry point of a program: installs the signal handling, connects
-// units 5 and 6, runs `main_program` and stops.  Returns the exit status
-// only when an end handler (below) lets it.
-int run_program(const char* program_name, void (*main_program)());
+// Ends the run for a broken internal contract, a fault of the program and
+// never of its input (a table index out of its range, a format that is
+// not valid): "<program>: internal error: <message>" as a failure does.
+// Contracts are checked so in every build.  printf-style.
+[[noreturn]] void internal_error(const char* format, ...)
+    __attribute__((format(printf, 1, 2)));
+
+// The entry point of a program: installs the signal handling, runs
+// `main_program` with units 5 and 6 connected, and stops the run with
+// status 0 when it returns.  Never returns: the run ends by exiting, or
+// through the end handler (below), which throws.
+[[noreturn]] void run_program(const char* program_name, void (*main_program)());
 
 // How a run ends.  By default the process exits with the status.  Tests
 // and fuzzers may install a handler that throws instead; it must not
