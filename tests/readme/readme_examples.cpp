@@ -21,12 +21,6 @@
 // Exit status 0 when every example printed what the file says, 1 when one
 // did not (each is reported on standard error), 2 when the checks could
 // not be made.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +31,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/child_process.hpp"
 
 namespace fs = std::filesystem;
 
@@ -103,52 +99,20 @@ struct RunResult {
 // Runs `command` with sh in `dir`, standard input empty, standard output
 // and standard error into one pipe so that their order is kept.
 RunResult run_shell(const std::string& command, const fs::path& dir, const std::string& path_env) {
-  int fds[2];
-  if (pipe(fds) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-  if (pid == 0) {
-    setpgid(0, 0);
-    const int null_in = open("/dev/null", O_RDONLY);
-    if (null_in < 0 || dup2(null_in, 0) < 0 || dup2(fds[1], 1) < 0 || dup2(fds[1], 2) < 0 ||
-        chdir(dir.c_str()) != 0 || setenv("PATH", path_env.c_str(), 1) != 0 ||
-        setenv("LC_ALL", "C", 1) != 0) {
-      _exit(127);
-    }
-    close(fds[0]);
-    close(fds[1]);
-    close(null_in);
-    signal(SIGPIPE, SIG_DFL);
-    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
+  testsupport::Launch launch;
+  launch.args = {"-c", command};
+  launch.dir = dir;
+  launch.extra_env = {"PATH=" + path_env, "LC_ALL=C"};
+  launch.merged_output = true;
+  launch.process_group = true;  // what the command starts goes with it
+  const testsupport::Ended r = testsupport::run("/bin/sh", launch, "", command_timeout_seconds);
   RunResult result;
-  bool timed_out = false;
-  char buffer[4096];
-  for (;;) {
-    pollfd p{fds[0], POLLIN, 0};
-    const int ready = poll(&p, 1, command_timeout_seconds * 1000);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) {
-      timed_out = true;
-      kill(-pid, SIGKILL);
-      break;
-    }
-    const ssize_t got = read(fds[0], buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    result.output.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(fds[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (timed_out) {
+  result.output = r.out;
+  if (r.hung) {
     result.how_it_ended = "killed after " + std::to_string(command_timeout_seconds) + " s";
-  } else if (WIFSIGNALED(status)) {
-    result.how_it_ended = "killed by signal " + std::to_string(WTERMSIG(status));
-  } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && result.output.empty()) {
+  } else if (r.signal != 0) {
+    result.how_it_ended = "killed by signal " + std::to_string(r.signal);
+  } else if (r.status == 127 && result.output.empty()) {
     result.how_it_ended = "sh could not be started";
   }
   return result;

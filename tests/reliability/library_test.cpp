@@ -18,15 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "child_process.hpp"
+#include "support/child_process.hpp"
 #include "support/process.hpp"
 
 namespace fs = std::filesystem;
-using reliability::Child;
-using reliability::Ended;
-using reliability::entries;
-using reliability::Launch;
-using reliability::StdoutKind;
+using testsupport::Child;
+using testsupport::Ended;
+using testsupport::entries;
+using testsupport::Launch;
+using testsupport::StdoutKind;
 using testsupport::read_file;
 using testsupport::TempDir;
 using testsupport::write_file;
@@ -102,7 +102,7 @@ TEST(RecioOutputFiles, EveryKindOfNameGetsTheRecords) {
        [](const fs::path& d) {
          write_file(d / "out.txt", earlier);
          if (geteuid() == 0) {
-           ASSERT_EQ(chown((d / "out.txt").c_str(), reliability::nobody_id, reliability::nobody_id), 0);
+           ASSERT_EQ(chown((d / "out.txt").c_str(), testsupport::nobody_id, testsupport::nobody_id), 0);
          }
          fs::permissions(d / "out.txt", fs::perms(07777));
        },
@@ -166,7 +166,7 @@ TEST(RecioOutputFiles, EveryKindOfNameGetsTheRecords) {
 // "nobody", since links and folders of other owners need root to be made.
 TEST(RecioOutputFiles, ALinkInASharedFolderIsFollowedOnlyWhenTrusted) {
   if (geteuid() != 0) GTEST_SKIP() << "links and folders of other owners can only be made by root";
-  constexpr uid_t root = 0, nobody = reliability::nobody_id, other = 54321;
+  constexpr uid_t root = 0, nobody = testsupport::nobody_id, other = 54321;
   struct Case {
     const char* what;
     bool as_nobody;
@@ -193,7 +193,7 @@ TEST(RecioOutputFiles, ALinkInASharedFolderIsFollowedOnlyWhenTrusted) {
     TempDir dir;
     fs::permissions(dir.path(), fs::perms(0755));
     if (c.as_nobody) {
-      no_nobody = reliability::why_no_unprivileged_run(dir.path());
+      no_nobody = testsupport::why_no_unprivileged_run(dir.path());
       if (!no_nobody.empty()) continue;
     }
     // The link leads to a file that the user may replace.
@@ -308,7 +308,7 @@ TEST(RecioWriteFailures, PermissionsAreRespected) {
   fs::permissions(dir / "open", fs::perms(0777));
   write_file(dir / "open" / "locked.txt", earlier);
   fs::permissions(dir / "open" / "locked.txt", fs::perms(0444));
-  if (const std::string why = reliability::why_permissions_cannot_be_tested(dir / "ro"); !why.empty())
+  if (const std::string why = testsupport::why_permissions_cannot_be_tested(dir / "ro"); !why.empty())
     GTEST_SKIP() << why;
 
   struct Case {

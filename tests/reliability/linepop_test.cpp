@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "child_process.hpp"
 #include "config/build_config.hpp"
+#include "support/child_process.hpp"
 #include "support/process.hpp"
 
 namespace fs = std::filesystem;
-using reliability::Child;
-using reliability::Ended;
-using reliability::entries;
-using reliability::Launch;
-using reliability::snapshot;
-using reliability::StdoutKind;
+using testsupport::Child;
+using testsupport::Ended;
+using testsupport::entries;
+using testsupport::Launch;
+using testsupport::snapshot;
+using testsupport::StdoutKind;
 using testsupport::read_file;
 using testsupport::TempDir;
 using testsupport::write_file;
@@ -119,7 +119,7 @@ TEST(LinepopWriteFailures, OneLineAndTheEarlierReportKept) {
     const auto before = snapshot(s.dir.path());
     Launch launch = c.launch;
     launch.dir = s.dir.path();
-    const Ended r = reliability::run(linepop, launch, "data.dat\n20\n" + c.report + "\n");
+    const Ended r = testsupport::run(linepop, launch, "data.dat\n20\n" + c.report + "\n");
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, c.out);
@@ -174,9 +174,9 @@ TEST(LinepopWriteFailures, ReadOnlyFolder) {
   fs::create_directory(s.dir / "ro");
   write_file(s.dir / "ro" / "report.txt", earlier);
   fs::permissions(s.dir / "ro", fs::perms(0555));
-  if (const std::string why = reliability::why_permissions_cannot_be_tested(s.dir / "ro"); !why.empty())
+  if (const std::string why = testsupport::why_permissions_cannot_be_tested(s.dir / "ro"); !why.empty())
     GTEST_SKIP() << why;
-  const Ended r = reliability::run(linepop, {.dir = s.dir.path(), .unprivileged = true},
+  const Ended r = testsupport::run(linepop, {.dir = s.dir.path(), .unprivileged = true},
                                    "data.dat\n20\nro/report.txt\n");
   EXPECT_EQ(r.err, "linepop: cannot create \"ro/report.txt\": Permission denied\n");
   EXPECT_EQ(r.status, 2);
@@ -220,7 +220,7 @@ TEST(LinepopHostileInput, AcceptedOrRejectedAsTheRulesSay) {
   std::string reference;
   {
     Folder s;
-    const Ended r = reliability::run(linepop, {.dir = s.dir.path()}, answers);
+    const Ended r = testsupport::run(linepop, {.dir = s.dir.path()}, answers);
     ASSERT_EQ(r.status, 0) << r.err;
     reference = read_file(s.dir / "report.txt");
     ASSERT_NE(reference.find("  J = 1 -  J = 0 "), std::string::npos) << reference;
@@ -290,7 +290,7 @@ TEST(LinepopHostileInput, AcceptedOrRejectedAsTheRulesSay) {
     SCOPED_TRACE(c.what);
     Folder s;
     write_file(s.dir / "data.dat", c.data);
-    const Ended r = reliability::run(linepop, {.dir = s.dir.path()}, c.input, 3600);
+    const Ended r = testsupport::run(linepop, {.dir = s.dir.path()}, c.input, 3600);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, all_prompts);
     if (c.err.empty()) {

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "child_process.hpp"
+#include "support/child_process.hpp"
 #include "support/process.hpp"
 
 namespace fs = std::filesystem;
-using reliability::Child;
-using reliability::Ended;
-using reliability::entries;
-using reliability::Launch;
-using reliability::snapshot;
-using reliability::StdoutKind;
+using testsupport::Child;
+using testsupport::Ended;
+using testsupport::entries;
+using testsupport::Launch;
+using testsupport::snapshot;
+using testsupport::StdoutKind;
 using testsupport::read_file;
 using testsupport::TempDir;
 using testsupport::write_file;
@@ -74,7 +74,7 @@ TEST(LtemodelWriteFailures, OneLineAndTheEarlierOutputKept) {
     launch.dir = s.dir.path();
     launch.args = {"-T", "1:20000:1", "-N", "1e14", "--csv", "data.dat"};
     if (!c.out.empty()) launch.args.insert(launch.args.end(), {"-o", c.out});
-    const Ended r = reliability::run(ltemodel, launch, "");
+    const Ended r = testsupport::run(ltemodel, launch, "");
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(snapshot(s.dir.path()), before);

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "child_process.hpp"
+#include "support/child_process.hpp"
 #include "support/process.hpp"
 
 namespace fs = std::filesystem;
-using reliability::Child;
-using reliability::Ended;
-using reliability::entries;
-using reliability::Launch;
-using reliability::snapshot;
-using reliability::StdoutKind;
+using testsupport::Child;
+using testsupport::Ended;
+using testsupport::entries;
+using testsupport::Launch;
+using testsupport::snapshot;
+using testsupport::StdoutKind;
 using testsupport::read_file;
 using testsupport::TempDir;
 using testsupport::write_file;
@@ -95,7 +95,7 @@ TEST(RotladWriteFailures, OneLineAndTheEarlierFileKept) {
     const auto before = snapshot(s.dir.path());
     Launch launch = c.launch;
     launch.dir = s.dir.path();
-    const Ended r = reliability::run(rotlad, launch, "mol.const\n" + c.output + "\n");
+    const Ended r = testsupport::run(rotlad, launch, "mol.const\n" + c.output + "\n");
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, c.out);
@@ -111,9 +111,9 @@ TEST(RotladWriteFailures, ReadOnlyFolder) {
   fs::create_directory(s.dir / "ro");
   write_file(s.dir / "ro" / "out.dat", earlier);
   fs::permissions(s.dir / "ro", fs::perms(0555));
-  if (const std::string why = reliability::why_permissions_cannot_be_tested(s.dir / "ro"); !why.empty())
+  if (const std::string why = testsupport::why_permissions_cannot_be_tested(s.dir / "ro"); !why.empty())
     GTEST_SKIP() << why;
-  const Ended r = reliability::run(rotlad, {.dir = s.dir.path(), .unprivileged = true},
+  const Ended r = testsupport::run(rotlad, {.dir = s.dir.path(), .unprivileged = true},
                                    "mol.const\nro/out.dat\n");
   EXPECT_EQ(r.err, "rotlad: cannot create \"ro/out.dat\": Permission denied\n");
   EXPECT_EQ(r.status, 2);
@@ -154,7 +154,7 @@ TEST(RotladHostileInput, AcceptedOrRejectedAsTheRulesSay) {
   std::string reference;
   {
     Folder s;
-    const Ended r = reliability::run(rotlad, {.dir = s.dir.path()}, answers);
+    const Ended r = testsupport::run(rotlad, {.dir = s.dir.path()}, answers);
     ASSERT_EQ(r.status, 0) << r.err;
     reference = read_file(s.dir / "out.dat");
   }
@@ -208,7 +208,7 @@ TEST(RotladHostileInput, AcceptedOrRejectedAsTheRulesSay) {
     SCOPED_TRACE(c.what);
     Folder s;
     write_file(s.dir / "mol.const", c.constants);
-    const Ended r = reliability::run(rotlad, {.dir = s.dir.path()}, c.input, 3600);
+    const Ended r = testsupport::run(rotlad, {.dir = s.dir.path()}, c.input, 3600);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, all_prompts);
     if (c.err.empty()) {

@@ -1,20 +1,22 @@
-// Runs a built program as a real process, for end-to-end tests.
+// Running a built program as a real process, for end-to-end tests, and
+// the temporary folders and files they use.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/child_process.hpp"
+
 namespace testsupport {
 
-struct ProcessResult {
-  std::string out;  // everything written on standard output
-  std::string err;  // everything written on standard error
-  int status = -1;  // exit status, or 128 + signal when killed
-};
+// What a run gave: out, err and status (see Ended).
+using ProcessResult = Ended;
 
 // Runs `program` with `args` in the folder `dir`, with `input` on
-// standard input.  The run is killed after `timeout_seconds`.
+// standard input: run() with those alone.  A run that does not end
+// within `timeout_seconds` is killed, and a note says so at the end of
+// `err`.
 ProcessResult run_process(const std::string& program, const std::string& input,
                           const std::filesystem::path& dir, int timeout_seconds = 20,
                           const std::vector<std::string>& args = {});

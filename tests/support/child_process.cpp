@@ -1,4 +1,4 @@
-#include "child_process.hpp"
+#include "support/child_process.hpp"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace reliability {
+namespace testsupport {
 
 namespace {
 
@@ -154,9 +154,9 @@ Child::Child(const std::string& program, const Launch& launch) {
   envp.push_back(nullptr);
   const std::string dir = launch.dir.string();
 
-  int in[2], out[2] = {-1, -1}, err[2];
+  int in[2], out[2] = {-1, -1}, err[2] = {-1, -1};
   make_pipe(in);
-  make_pipe(err);
+  if (!launch.merged_output) make_pipe(err);
   if (launch.out == StdoutKind::pipe || launch.out == StdoutKind::broken) make_pipe(out);
   if (launch.out == StdoutKind::broken) {
     // No process may hold the reading end, not even for a moment.
@@ -166,7 +166,9 @@ Child::Child(const std::string& program, const Launch& launch) {
 
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ > 0 && launch.process_group) setpgid(pid_, pid_);  // as the child does, whoever is first
   if (pid_ == 0) {
+    if (launch.process_group) setpgid(0, 0);
     dup2(in[0], 0);
     if (launch.out == StdoutKind::closed) {
       close(1);
@@ -177,7 +179,7 @@ Child::Child(const std::string& program, const Launch& launch) {
     } else {
       dup2(out[1], 1);
     }
-    dup2(err[1], 2);
+    dup2(launch.merged_output ? 1 : err[1], 2);
     // Start from the default handling of every signal concerned, whatever
     // the test runner had, then ignore those the launch names.
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ, SIGSEGV})
@@ -199,8 +201,9 @@ Child::Child(const std::string& program, const Launch& launch) {
     _exit(127);
   }
   close(in[0]);
-  close(err[1]);
+  if (err[1] >= 0) close(err[1]);
   if (out[1] >= 0) close(out[1]);
+  kill_target_ = launch.process_group ? -pid_ : pid_;
   in_ = in[1];
   out_ = out[0];
   err_ = err[0];
@@ -211,7 +214,7 @@ Child::~Child() {
   for (int fd : {in_, out_, err_})
     if (fd >= 0) close(fd);
   if (!reaped_ && pid_ > 0) {
-    kill(pid_, SIGKILL);
+    kill(kill_target_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
 }
@@ -276,25 +279,28 @@ void Child::close_output() {
   out_ = -1;
 }
 
-Ended Child::finish(int limit_seconds) {
-  if (in_ >= 0) {
+Ended Child::finish(int limit_seconds, std::string_view input) {
+  // The input goes in as the child takes it, while its output is read, so
+  // that neither side waits on the other whatever their sizes.
+  if (in_ >= 0 && input.empty()) {
     close(in_);
     in_ = -1;
   }
+  if (in_ >= 0) fcntl(in_, F_SETFL, fcntl(in_, F_GETFL) | O_NONBLOCK);
   Ended result;
   const double deadline = now_seconds() + limit_seconds;
   while (out_ >= 0 || err_ >= 0) {
-    pollfd fds[2];
-    int* owners[2];
+    pollfd fds[3];
+    int* owners[3];
     int n = 0;
-    for (int* fd : {&out_, &err_}) {
+    for (int* fd : {&out_, &err_, &in_}) {
       if (*fd < 0) continue;
       owners[n] = fd;
-      fds[n++] = {*fd, POLLIN, 0};
+      fds[n++] = {*fd, static_cast<short>(fd == &in_ ? POLLOUT : POLLIN), 0};
     }
     const double left = deadline - now_seconds();
     if (left <= 0) {
-      kill(pid_, SIGKILL);
+      kill(kill_target_, SIGKILL);
       result.hung = true;
       break;
     }
@@ -302,11 +308,22 @@ Ended Child::finish(int limit_seconds) {
       break;
     for (int i = 0; i < n; ++i) {
       if (fds[i].revents == 0) continue;
-      if (!drain(*owners[i], owners[i] == &out_ ? out_text_ : err_text_)) {
+      if (owners[i] == &in_) {
+        const ssize_t w = write(in_, input.data(), input.size());
+        if (w > 0) input.remove_prefix(static_cast<std::size_t>(w));
+        if ((w < 0 && errno != EAGAIN && errno != EINTR) || input.empty()) {
+          close(in_);  // all given, or the child no longer reads
+          in_ = -1;
+        }
+      } else if (!drain(*owners[i], owners[i] == &out_ ? out_text_ : err_text_)) {
         close(*owners[i]);
         *owners[i] = -1;
       }
     }
+  }
+  if (in_ >= 0) {
+    close(in_);
+    in_ = -1;
   }
   int st = 0;
   waitpid(pid_, &st, 0);
@@ -325,8 +342,7 @@ Ended Child::finish(int limit_seconds) {
 Ended run(const std::string& program, const Launch& launch, const std::string& input,
           int limit_seconds) {
   Child child(program, launch);
-  child.send(input);
-  return child.finish(limit_seconds);
+  return child.finish(limit_seconds, input);
 }
 
 std::vector<std::string> entries(const std::filesystem::path& dir) {
@@ -351,4 +367,4 @@ std::map<std::string, std::string> snapshot(const std::filesystem::path& dir) {
   return files;
 }
 
-}  // namespace reliability
+}  // namespace testsupport

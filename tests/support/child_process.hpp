@@ -1,8 +1,11 @@
-// A program run as a child process that the test talks to while it runs:
-// answers sent one at a time, its output watched, signals delivered at a
-// chosen moment, and conditions set up before it starts (a closed or
-// broken standard output, a file-size limit, an unprivileged user, signals
-// ignored from the start).
+// The one way the tests run a built program: as a child process, in a
+// folder of the test's, with its input given and its output, error output
+// and status collected (run, or run_process in support/process.hpp), or
+// talked to while it runs: answers sent one at a time, its output
+// watched, signals delivered at a chosen moment (Child).  Conditions can
+// be set up before it starts: a closed, broken or full standard output, a
+// file-size limit, an unprivileged user, signals ignored from the start,
+// variables added to the environment.
 #pragma once
 
 #include <sys/types.h>
@@ -10,9 +13,10 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace reliability {
+namespace testsupport {
 
 enum class StdoutKind {
   pipe,    // read by the test
@@ -29,10 +33,12 @@ struct Launch {
   bool unprivileged = false;        // when started as root, run as "nobody"
   std::vector<int> ignored_signals{};  // ignored from the start (as nohup does)
   std::vector<std::string> extra_env{};  // NAME=value added to the environment
+  bool merged_output = false;  // standard error into the pipe of standard output, in order
+  bool process_group = false;  // the child leads a group of its own, killed with it
 };
 
 struct Ended {
-  std::string out;
+  std::string out;  // standard output (and error, when merged)
   std::string err;
   int status = -1;       // exit status, or 128 + signal when killed by one
   int signal = 0;        // the signal that killed it, 0 if it exited
@@ -82,14 +88,16 @@ class Child {
   // on a pipe whose reader has gone.
   void close_output();
 
-  // Closes standard input, collects the rest of the output, and reaps the
-  // child.  A child that does not end within `limit_seconds` is killed.
-  Ended finish(int limit_seconds = 30);
+  // Gives the child `input` and closes its standard input, collects the
+  // rest of the output, and reaps the child.  A child that does not end
+  // within `limit_seconds` is killed.
+  Ended finish(int limit_seconds = 30, std::string_view input = {});
 
   pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
+  pid_t kill_target_ = -1;  // the child, or its process group
   int in_ = -1;
   int out_ = -1;
   int err_ = -1;
@@ -110,4 +118,4 @@ std::vector<std::string> entries(const std::filesystem::path& dir);
 // target for a link), to see that a run left everything as it was.
 std::map<std::string, std::string> snapshot(const std::filesystem::path& dir);
 
-}  // namespace reliability
+}  // namespace testsupport
