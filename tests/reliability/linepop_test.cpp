@@ -1,10 +1,9 @@
-// linepop run as a real process when things go wrong: a report that cannot
-// be written, an interrupt at a prompt, and hostile data files and
+// linepop run as a real process when things go wrong: standard output
+// failing once the report is complete, and hostile data files and
 // answers.  An earlier report of the same name must always survive a run
-// that does not complete.
+// that does not complete.  (Write failures and interrupts at the prompts:
+// dialogue_test.cpp, for linepop and rotlad alike.)
 #include <gtest/gtest.h>
-
-#include <signal.h>
 
 #include <filesystem>
 #include <functional>
@@ -13,52 +12,24 @@
 #include <vector>
 
 #include "config/build_config.hpp"
+#include "dialogue_programs.hpp"
 #include "support/child_process.hpp"
 #include "support/process.hpp"
 
-namespace fs = std::filesystem;
 using testsupport::Child;
 using testsupport::Ended;
 using testsupport::entries;
-using testsupport::Launch;
-using testsupport::snapshot;
-using testsupport::StdoutKind;
 using testsupport::read_file;
-using testsupport::TempDir;
 using testsupport::write_file;
 
 namespace {
 
-const std::string linepop = LINEPOP_PATH;
-
-const std::string prompts[] = {
-    "  Molecular transition data file ? \n",
-    "  Excitation temperature ?\n",
-    "  Output file ? \n",
-};
-const std::string all_prompts = prompts[0] + prompts[1] + prompts[2];
-
-// A four-level rotor; the comments give the record numbers.
-const std::string rotor =
-    " Number of levels: \n"                      // 1
-    " 4\n"                                       // 2
-    " Level labels: \n"                          // 3
-    "  J = 0\n"                                  // 4
-    "  J = 1\n"                                  // 5
-    "  J = 2\n"                                  // 6
-    "  J = 3\n"                                  // 7
-    " J+1  Level energy (K)   degeneracy : \n"   // 8
-    " 1   0.00     1\n"                          // 9
-    " 2  5.5321773  3\n"                         // 10
-    " 3  16.59651  5\n"                          // 11
-    " 4  33.19286  7\n"                          // 12
-    " Ji+1   Jf+1   A(Ji-Jf) (s-1) \n"           // 13
-    " 2   1   7.2031E-08 115.27120\n"            // 14
-    " 3   2   6.9105E-07 230.53800\n"            // 15
-    " 4   3   2.4985E-06 345.79599\n";           // 16
-
-const std::string answers = "data.dat\n20\nreport.txt\n";
-const std::string earlier = "an earlier report\n";
+const reliability::DialogueProgram& program = reliability::linepop_program();
+const std::string& linepop = program.path;
+const std::string all_prompts = program.all_prompts();
+const std::string& rotor = program.input;
+const std::string answers = program.all_answers();
+const std::string& earlier = program.earlier;
 constexpr std::size_t big = 32 << 20;  // 32 MiB
 
 // `text` with `from` replaced by `to` everywhere.
@@ -76,58 +47,9 @@ std::string cut(const std::string& text, const std::string& mark, const std::str
 }
 
 // A run over the rotor beside an earlier report, in a fresh folder.
-struct Folder {
-  Folder() {
-    fs::permissions(dir.path(), fs::perms(0755));  // for an unprivileged run
-    write_file(dir / "data.dat", rotor);
-    write_file(dir / "report.txt", earlier);
-  }
-  TempDir dir;
+struct Folder : reliability::Folder {
+  Folder() : reliability::Folder(program) {}
 };
-
-std::string signal_name(int sig) {
-  return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP";
-}
-
-}  // namespace
-
-// A report that cannot be written, at its creation or part of the way
-// through: one line naming it, status 2, and the folder as it was.
-TEST(LinepopWriteFailures, OneLineAndTheEarlierReportKept) {
-  struct Case {
-    const char* what;
-    std::string report;  // the third answer
-    Launch launch;
-    std::string err;
-    std::string out = all_prompts;
-  };
-  const Case cases[] = {
-      {"a full disk", "report.txt", {.max_file_size = 100},
-       "linepop: cannot write \"report.txt\": File too large\n"},
-      {"a full device", "/dev/full", {},
-       "linepop: cannot write \"/dev/full\": No space left on device\n"},
-      {"a missing folder", "missing/report.txt", {},
-       "linepop: cannot create \"missing/report.txt\": No such file or directory\n"},
-      {"standard output closed", "report.txt", {.out = StdoutKind::closed},
-       "linepop: cannot write standard output: Bad file descriptor\n", ""},
-      {"standard output a pipe nobody reads", "report.txt", {.out = StdoutKind::broken},
-       "linepop: cannot write standard output: Broken pipe\n", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Folder s;
-    const auto before = snapshot(s.dir.path());
-    Launch launch = c.launch;
-    launch.dir = s.dir.path();
-    const Ended r = testsupport::run(linepop, launch, "data.dat\n20\n" + c.report + "\n");
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(snapshot(s.dir.path()), before);
-  }
-}
-
-namespace {
 
 // A data file that fills the transition table: linepop warns on standard
 // output after the last answer, so the warning is still to be written
@@ -164,51 +86,6 @@ TEST(LinepopWriteFailures, StandardOutputFailingAtTheEndKeepsTheEarlierReport) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(read_file(s.dir / "report.txt"), earlier);
   EXPECT_EQ(entries(s.dir.path()), (std::vector<std::string>{"data.dat", "full.dat", "report.txt"}));
-}
-
-// A report in a folder that may not be written is neither created nor
-// replaced.  Run as an unprivileged user, since permission bits do not
-// stop root.
-TEST(LinepopWriteFailures, ReadOnlyFolder) {
-  Folder s;
-  fs::create_directory(s.dir / "ro");
-  write_file(s.dir / "ro" / "report.txt", earlier);
-  fs::permissions(s.dir / "ro", fs::perms(0555));
-  if (const std::string why = testsupport::why_permissions_cannot_be_tested(s.dir / "ro"); !why.empty())
-    GTEST_SKIP() << why;
-  const Ended r = testsupport::run(linepop, {.dir = s.dir.path(), .unprivileged = true},
-                                   "data.dat\n20\nro/report.txt\n");
-  EXPECT_EQ(r.err, "linepop: cannot create \"ro/report.txt\": Permission denied\n");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(read_file(s.dir / "ro" / "report.txt"), earlier);
-  EXPECT_EQ(entries(s.dir / "ro"), std::vector<std::string>{"report.txt"});
-}
-
-// An interrupt while linepop waits at any of its prompts ends the run with
-// 128 + the signal and a message, and creates or changes nothing: the
-// report is only created once all three answers are in.
-TEST(LinepopInterrupts, AtEachPromptNothingIsCreated) {
-  struct Case {
-    int answered;  // prompts answered before the interrupt
-    int sig;
-  };
-  const std::string answer[] = {"data.dat\n", "20\n"};
-  for (const Case c : {Case{0, SIGINT}, Case{1, SIGTERM}, Case{2, SIGHUP}}) {
-    SCOPED_TRACE(signal_name(c.sig));
-    Folder s;
-    const auto before = snapshot(s.dir.path());
-    Child child(linepop, {.dir = s.dir.path()});
-    for (int i = 0; i < c.answered; ++i) {
-      ASSERT_TRUE(child.wait_for_output(prompts[i]));
-      child.send(answer[i]);
-    }
-    ASSERT_TRUE(child.wait_for_output(prompts[c.answered]));
-    child.signal(c.sig);
-    const Ended r = child.finish();
-    EXPECT_EQ(r.err, "linepop: interrupted (" + signal_name(c.sig) + ")\n");
-    EXPECT_EQ(r.status, 128 + c.sig);
-    EXPECT_EQ(snapshot(s.dir.path()), before);
-  }
 }
 
 // Hostile data files and answers, each either read as the free-form rules

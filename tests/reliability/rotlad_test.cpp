@@ -1,48 +1,30 @@
-// rotlad run as a real process when things go wrong: an output file that
-// cannot be written, an interrupt at a prompt, and hostile constants files
-// and answers.  An earlier output file of the same name must always
-// survive a run that does not complete.
+// rotlad run as a real process on hostile constants files and answers.  An
+// earlier output file of the same name must always survive a run that does
+// not complete.  (Write failures and interrupts at the prompts:
+// dialogue_test.cpp, for linepop and rotlad alike.)
 #include <gtest/gtest.h>
-
-#include <signal.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "dialogue_programs.hpp"
 #include "support/child_process.hpp"
 #include "support/process.hpp"
 
-namespace fs = std::filesystem;
-using testsupport::Child;
 using testsupport::Ended;
 using testsupport::entries;
-using testsupport::Launch;
-using testsupport::snapshot;
-using testsupport::StdoutKind;
 using testsupport::read_file;
-using testsupport::TempDir;
 using testsupport::write_file;
 
 namespace {
 
-const std::string rotlad = ROTLAD_PATH;
-
-const std::string prompts[] = {"  Molecular constants file ? \n", "  Output file ? \n"};
-const std::string all_prompts = prompts[0] + prompts[1];
-
-// Seven values, one a record, each followed by a comment that is not read.
-const std::string constants =
-    "3            highest J computed\n"    // 1
-    "0.11011      dipole moment, debye\n"  // 2
-    "57635.9      c1, MHz\n"               // 3
-    "0.1835       c2, MHz\n"               // 4
-    "0.0125       c3, MHz\n"               // 5
-    "0.0011       c4, MHz\n"               // 6
-    "1.0E-5       c5, MHz\n";              // 7
-
-const std::string answers = "mol.const\nout.dat\n";
-const std::string earlier = "an earlier transition data file\n";
+const reliability::DialogueProgram& program = reliability::rotlad_program();
+const std::string& rotlad = program.path;
+const std::string all_prompts = program.all_prompts();
+const std::string& constants = program.input;
+const std::string answers = program.all_answers();
+const std::string& earlier = program.earlier;
 constexpr std::size_t big = 32 << 20;  // 32 MiB
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -52,99 +34,11 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }
 
 // A run over the constants beside an earlier output file, in a fresh folder.
-struct Folder {
-  Folder() {
-    fs::permissions(dir.path(), fs::perms(0755));  // for an unprivileged run
-    write_file(dir / "mol.const", constants);
-    write_file(dir / "out.dat", earlier);
-  }
-  TempDir dir;
+struct Folder : reliability::Folder {
+  Folder() : reliability::Folder(program) {}
 };
 
-std::string signal_name(int sig) {
-  return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP";
-}
-
 }  // namespace
-
-// An output file that cannot be written, at its creation or part of the
-// way through: one line naming it, status 2, and the folder as it was.
-TEST(RotladWriteFailures, OneLineAndTheEarlierFileKept) {
-  struct Case {
-    const char* what;
-    std::string output;  // the second answer
-    Launch launch;
-    std::string err;
-    std::string out = all_prompts;
-  };
-  const Case cases[] = {
-      {"a full disk", "out.dat", {.max_file_size = 100},
-       "rotlad: cannot write \"out.dat\": File too large\n"},
-      {"a full device", "/dev/full", {},
-       "rotlad: cannot write \"/dev/full\": No space left on device\n"},
-      {"a missing folder", "missing/out.dat", {},
-       "rotlad: cannot create \"missing/out.dat\": No such file or directory\n"},
-      {"standard output closed", "out.dat", {.out = StdoutKind::closed},
-       "rotlad: cannot write standard output: Bad file descriptor\n", ""},
-      {"standard output a pipe nobody reads", "out.dat", {.out = StdoutKind::broken},
-       "rotlad: cannot write standard output: Broken pipe\n", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Folder s;
-    const auto before = snapshot(s.dir.path());
-    Launch launch = c.launch;
-    launch.dir = s.dir.path();
-    const Ended r = testsupport::run(rotlad, launch, "mol.const\n" + c.output + "\n");
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(snapshot(s.dir.path()), before);
-  }
-}
-
-// An output file in a folder that may not be written is neither created
-// nor replaced.  Run as an unprivileged user, since permission bits do
-// not stop root.
-TEST(RotladWriteFailures, ReadOnlyFolder) {
-  Folder s;
-  fs::create_directory(s.dir / "ro");
-  write_file(s.dir / "ro" / "out.dat", earlier);
-  fs::permissions(s.dir / "ro", fs::perms(0555));
-  if (const std::string why = testsupport::why_permissions_cannot_be_tested(s.dir / "ro"); !why.empty())
-    GTEST_SKIP() << why;
-  const Ended r = testsupport::run(rotlad, {.dir = s.dir.path(), .unprivileged = true},
-                                   "mol.const\nro/out.dat\n");
-  EXPECT_EQ(r.err, "rotlad: cannot create \"ro/out.dat\": Permission denied\n");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(read_file(s.dir / "ro" / "out.dat"), earlier);
-  EXPECT_EQ(entries(s.dir / "ro"), std::vector<std::string>{"out.dat"});
-}
-
-// An interrupt while rotlad waits at either prompt ends the run with 128 +
-// the signal and a message, and creates or changes nothing.
-TEST(RotladInterrupts, AtEachPromptNothingIsCreated) {
-  struct Case {
-    int answered;  // prompts answered before the interrupt
-    int sig;
-  };
-  for (const Case c : {Case{0, SIGTERM}, Case{1, SIGINT}}) {
-    SCOPED_TRACE(signal_name(c.sig));
-    Folder s;
-    const auto before = snapshot(s.dir.path());
-    Child child(rotlad, {.dir = s.dir.path()});
-    if (c.answered == 1) {
-      ASSERT_TRUE(child.wait_for_output(prompts[0]));
-      child.send("mol.const\n");
-    }
-    ASSERT_TRUE(child.wait_for_output(prompts[c.answered]));
-    child.signal(c.sig);
-    const Ended r = child.finish();
-    EXPECT_EQ(r.err, "rotlad: interrupted (" + signal_name(c.sig) + ")\n");
-    EXPECT_EQ(r.status, 128 + c.sig);
-    EXPECT_EQ(snapshot(s.dir.path()), before);
-  }
-}
 
 // Hostile constants files and answers, each either read as the free-form
 // rules say (the file written is then exactly that of the clean
