@@ -43,6 +43,7 @@
 namespace {
 
 using fuzz::check;
+using fuzz::is_digit;
 using recio::ListItem;
 
 double number_of(const ListItem& item) {
@@ -122,8 +123,6 @@ struct Edit {
 };
 
 constexpr int max_number = 200;  // the largest number a format may hold
-
-bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // The format read on its own, from its description: a parenthesised,
 // comma-separated list of edits, groups in parentheses (no repeat count),

@@ -36,6 +36,10 @@ inline void check(bool ok, const char* what) {
   if (!ok) fault(what);
 }
 
+// The targets' own readings of what they check are written apart from
+// the library's code; they share this.
+constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
 // Writes `bytes` to the file `name` in a scratch folder made once per
 // process (removed at exit) and returns its path, which is short.
 std::string write_scratch(const char* name, std::string_view bytes);

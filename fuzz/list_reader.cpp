@@ -37,6 +37,7 @@
 namespace {
 
 using fuzz::check;
+using fuzz::is_digit;
 using recio::ListItem;
 
 constexpr std::size_t max_items = 8;
@@ -72,8 +73,6 @@ std::vector<ListItem> items_into(Values& v, std::span<const int> kinds) {
   }
   return items;
 }
-
-bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // The integer grammar: an optional sign, then one or more digits.
 bool integer_text(std::string_view s) noexcept {
