@@ -136,11 +136,10 @@ int open_output(const std::string& name, OutputFile& out) {
   }
   (void)fchmod(fd, mode);
   out.final_path = path;
-  out.temp_path = temp;
   out.temp_slot = track_temp_file(temp.c_str());
   if (out.temp_slot < 0) {
     close(fd);
-    abandon_output(out);
+    unlink(temp.c_str());
     errno = EMFILE;
     return -1;
   }
@@ -148,12 +147,11 @@ int open_output(const std::string& name, OutputFile& out) {
 }
 
 bool commit_output(OutputFile& out) {
-  if (out.temp_path.empty()) return true;
+  if (!out.through_temp_file()) return true;
   if (commit_observer != nullptr) commit_observer(CommitPoint::before_rename);
   take_waiting_interrupt();
-  if (rename(out.temp_path.c_str(), out.final_path.c_str()) != 0) return false;
+  if (rename(temp_file_path(out.temp_slot), out.final_path.c_str()) != 0) return false;
   if (commit_observer != nullptr) commit_observer(CommitPoint::after_rename);
-  out.temp_path.clear();
   untrack_temp_file(out.temp_slot);
   out.temp_slot = -1;
   return true;
@@ -162,8 +160,8 @@ bool commit_output(OutputFile& out) {
 void observe_commits(void (*observer)(CommitPoint)) noexcept { commit_observer = observer; }
 
 void abandon_output(OutputFile& out) noexcept {
-  if (!out.temp_path.empty()) unlink(out.temp_path.c_str());
-  out.temp_path.clear();
+  if (!out.through_temp_file()) return;
+  unlink(temp_file_path(out.temp_slot));
   untrack_temp_file(out.temp_slot);
   out.temp_slot = -1;
 }

@@ -17,14 +17,19 @@ volatile sig_atomic_t temp_active[max_temp_files];
 }  // namespace
 
 int track_temp_file(const char* path) noexcept {
+  const std::size_t length = std::strlen(path);
+  if (length >= PATH_MAX) return -1;
   for (std::size_t slot = 0; slot < max_temp_files; ++slot) {
     if (temp_active[slot]) continue;
-    std::strncpy(temp_paths[slot], path, PATH_MAX - 1);
-    temp_paths[slot][PATH_MAX - 1] = '\0';
+    std::memcpy(temp_paths[slot], path, length + 1);
     temp_active[slot] = 1;
     return static_cast<int>(slot);
   }
   return -1;
+}
+
+const char* temp_file_path(int slot) noexcept {
+  return temp_paths[static_cast<std::size_t>(slot)];
 }
 
 void untrack_temp_file(int slot) noexcept {

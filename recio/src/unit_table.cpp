@@ -151,7 +151,7 @@ void refill(Unit& u) {
 void commit(Unit& u) {
   Unit& out = table()[stdout_unit];
   if (out.mode == Unit::Mode::writing) flush_unit(out);
-  const bool renamed = !u.file.temp_path.empty();
+  const bool renamed = u.file.through_temp_file();
   InterruptGuard hold;
   if (!commit_output(u.file))
     unit_failed("cannot replace %s: %s", quoted_name(u.name), std::strerror(errno));

@@ -19,8 +19,11 @@ namespace recio {
 // directly.
 struct OutputFile {
   std::string final_path;  // the file that the temporary file replaces
-  std::string temp_path;   // empty when written directly
-  int temp_slot = -1;      // the temporary file's slot in the registry
+  // The temporary file: its slot in the registry (recio/temp_files.hpp),
+  // which holds its path; -1 when the file is written directly.
+  int temp_slot = -1;
+
+  bool through_temp_file() const noexcept { return temp_slot >= 0; }
 };
 
 // Opens `name` for writing as described above.  Returns the descriptor,

@@ -10,10 +10,15 @@ namespace recio {
 // cannot need more).
 inline constexpr std::size_t max_temp_files = 100;
 
-// Tracks the file `path`.  Returns its slot, for untrack_temp_file, or -1
-// when every slot is taken.  Called with the interrupts held
-// (InterruptGuard), so that no temporary file exists untracked.
+// Tracks the file `path`.  Returns its slot, or -1 when every slot is
+// taken or the path is too long to be a file's (PATH_MAX).  Called with
+// the interrupts held (InterruptGuard), so that no temporary file exists
+// untracked.
 int track_temp_file(const char* path) noexcept;
+
+// The path of the file tracked in `slot` (one that track_temp_file gave):
+// the one copy of it.
+const char* temp_file_path(int slot) noexcept;
 
 // Forgets the file of `slot` (one that track_temp_file gave); -1 does
 // nothing.
