@@ -32,47 +32,23 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
+#include "list_values.hpp"
 #include "recio/record_io.hpp"
 
 namespace {
 
 using fuzz::check;
 using fuzz::is_digit;
+using fuzz::items_into;
+using fuzz::max_items;
+using fuzz::split_records;
+using fuzz::Values;
 using recio::ListItem;
 
-constexpr std::size_t max_items = 8;
 // The library reads a file this many bytes at a time.
 constexpr std::size_t read_buffer = 64 * 1024;
 // Longer values are not read.
 constexpr std::size_t max_value_chars = 4096;
-
-// Where the items of one reading put their values.  Every reading starts
-// from the same bytes, so two readings agree exactly when their values
-// compare equal byte for byte.
-struct Values {
-  int i[max_items];
-  float f[max_items];
-  double d[max_items];
-
-  Values() noexcept { std::memset(static_cast<void*>(this), 0xA5, sizeof *this); }
-  bool operator==(const Values& o) const noexcept {
-    return std::memcmp(static_cast<const void*>(this), static_cast<const void*>(&o),
-                       sizeof *this) == 0;
-  }
-};
-
-std::vector<ListItem> items_into(Values& v, std::span<const int> kinds) {
-  std::vector<ListItem> items;
-  items.reserve(kinds.size());
-  for (std::size_t k = 0; k < kinds.size(); ++k) {
-    switch (kinds[k]) {
-      case 0: items.emplace_back(&v.i[k]); break;
-      case 1: items.emplace_back(&v.f[k]); break;
-      default: items.emplace_back(&v.d[k]); break;
-    }
-  }
-  return items;
-}
 
 // The integer grammar: an optional sign, then one or more digits.
 bool integer_text(std::string_view s) noexcept {
@@ -207,23 +183,6 @@ Outcome read_by_the_rules(const std::vector<std::string_view>& records,
     }
   }
   return o;
-}
-
-// The records of a file: lines ended by a newline, a carriage return
-// before the newline not included; a last line without a newline is a
-// record (without a carriage return at its very end).
-std::vector<std::string_view> split_records(std::string_view text) {
-  std::vector<std::string_view> records;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t nl = text.find('\n', start);
-    std::string_view rec = text.substr(start, nl == std::string_view::npos ? nl : nl - start);
-    if (!rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
-    records.push_back(rec);
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
-  return records;
 }
 
 // read_list_internal over `text` must read as the rules read it as one

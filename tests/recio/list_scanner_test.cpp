@@ -12,40 +12,17 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/list_values.hpp"
 #include "recio/list_scanner.hpp"
 #include "support/process.hpp"
 
 namespace {
 
+using fuzz::items_into;
+using fuzz::split_records;
+using fuzz::Values;
 using recio::ListItem;
 using recio::ListScanner;
-
-constexpr std::size_t max_items = 8;
-
-// Where the items put their values; two readings agree when these agree
-// byte for byte.
-struct Values {
-  int i[max_items];
-  float f[max_items];
-  double d[max_items];
-
-  Values() noexcept { std::memset(static_cast<void*>(this), 0xA5, sizeof *this); }
-  bool operator==(const Values& o) const noexcept {
-    return std::memcmp(static_cast<const void*>(this), static_cast<const void*>(&o),
-                       sizeof *this) == 0;
-  }
-};
-
-// kinds: 0 integer, 1 single, otherwise double.
-std::vector<ListItem> items_into(Values& v, const std::vector<int>& kinds) {
-  std::vector<ListItem> items;
-  for (std::size_t k = 0; k < kinds.size(); ++k) {
-    if (kinds[k] == 0) items.emplace_back(&v.i[k]);
-    else if (kinds[k] == 1) items.emplace_back(&v.f[k]);
-    else items.emplace_back(&v.d[k]);
-  }
-  return items;
-}
 
 struct Outcome {
   bool done = false;
@@ -83,20 +60,6 @@ Outcome scan(const std::vector<std::string_view>& records, std::span<const ListI
   o.filled = s.items_filled();
   if (s.failed()) o.value = s.value_text();
   return o;
-}
-
-std::vector<std::string_view> split_records(std::string_view text) {
-  std::vector<std::string_view> records;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t nl = text.find('\n', start);
-    std::string_view rec = text.substr(start, nl == std::string_view::npos ? nl : nl - start);
-    if (!rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
-    records.push_back(rec);
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
-  return records;
 }
 
 void expect_pieces_agree(std::string_view text, const std::vector<int>& kinds) {
