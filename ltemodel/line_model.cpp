@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "ltemodel/curve_of_growth.hpp"
+#include "lte/curve_of_growth.hpp"
 #include "physics/constants.hpp"
 
 namespace ltemodel {
@@ -59,7 +59,7 @@ LineResult line_at(const LineConstants& line, const Populations& pop, double tex
   const double contrast = radiation_temperature(line.delta_e_k, tex) - line.j_background;
   if (contrast == 0.0) return r;  // no line against the background, however thick
   r.tr_k = contrast * -std::expm1(-r.tau);
-  r.w_kkms = gaussian_area_per_fwhm * line.width_kms * contrast * gaussian_growth(r.tau);
+  r.w_kkms = gaussian_area_per_fwhm * line.width_kms * contrast * lte::gaussian_growth(r.tau);
   r.flux_cgs = line.flux_per_w * r.w_kkms;
   return r;
 }

@@ -2,9 +2,12 @@
 
 #include <charconv>
 #include <cstddef>
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "molfile/data_file_values.hpp"
+#include "molfile/numbers.hpp"
 
 namespace molfile {
 
@@ -26,6 +29,25 @@ std::string_view trimmed(std::string_view s) {
   if (first == std::string_view::npos) return {};
   const auto last = s.find_last_not_of(" \t");
   return s.substr(first, last - first + 1);
+}
+
+// A transition line's fourth value, when it reads as a positive finite
+// number: the line's measured frequency in GHz.  Anything else there (a
+// note, nothing) is not a frequency.
+std::optional<double> fourth_value_frequency(std::string_view text) {
+  std::size_t pos = 0;
+  for (int k = 0; k < 4; ++k) {
+    pos = text.find_first_not_of(" \t\r", pos);
+    if (pos == std::string_view::npos) return std::nullopt;
+    const std::size_t end = std::min(text.find_first_of(" \t\r", pos), text.size());
+    if (k == 3) {
+      double v = 0;
+      if (parse_real(text.substr(pos, end - pos), v) == NumberError::none && v > 0.0) return v;
+      return std::nullopt;
+    }
+    pos = end;
+  }
+  return std::nullopt;
 }
 
 class Reader {
@@ -152,6 +174,7 @@ bool read_data_file(std::string_view text, Molecule& mol, ReadError& err) {
       return in.fail("the upper level " + std::to_string(tr.upper) +
                      " does not lie above the lower level " + std::to_string(tr.lower));
     if (tr.a < 0.0) return in.fail("the A coefficient must be 0 or more, not " + shortest(tr.a));
+    tr.freq_ghz = fourth_value_frequency(line.substr(0, record_chars));
     tr.line = in.number();
     mol.lines.push_back(tr);
   }

@@ -71,4 +71,26 @@ static_assert(gaussian_area_per_fwhm * gaussian_area_per_fwhm * 4.0 * std::numbe
                   4.440892098500626e-16);
 static_assert(cm_per_km == 100000.0 && cmb_temperature == 2.725);
 
+// The exact SI values (2019), in cgs units, for the line-modelling
+// programs (ltemodel, ltespec, rotdiag).  The programs above keep the set
+// before it, so that their reports do not change.
+namespace si {
+inline constexpr double planck_h = 6.62607015e-27;    // erg s, exact
+inline constexpr double boltzmann_k = 1.380649e-16;   // erg/K, exact
+inline constexpr double light_speed = 2.99792458e10;  // cm/s, exact
+// h c / k: the energy in K of one wavenumber (cm^-1), 1.438776877... K.
+inline constexpr double kelvin_per_wavenumber = planck_h * light_speed / boltzmann_k;
+// h / k: K per Hz.
+inline constexpr double kelvin_per_hz = planck_h / boltzmann_k;
+// The speed of light in MHz per wavenumber: nu[MHz] = sigma[cm^-1] x this.
+inline constexpr double mhz_per_wavenumber = 29979.2458;
+// Speed of light in km/s, for Doppler shifts.
+inline constexpr double light_speed_kms = 299792.458;
+
+static_assert(planck_h == 6.62607015e-27 && boltzmann_k == 1.380649e-16 &&
+              light_speed == 2.99792458e10);
+static_assert(kelvin_per_wavenumber > 1.4387768 && kelvin_per_wavenumber < 1.4387770);
+static_assert(mhz_per_wavenumber * 1e6 == light_speed);
+}  // namespace si
+
 }  // namespace phys

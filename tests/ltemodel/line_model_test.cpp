@@ -9,7 +9,7 @@
 #include <numbers>
 #include <sstream>
 
-#include "ltemodel/curve_of_growth.hpp"
+#include "lte/curve_of_growth.hpp"
 #include "ltemodel/input.hpp"
 #include "ltemodel/populations.hpp"
 #include "ltemodel_test_support.hpp"

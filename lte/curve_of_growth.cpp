@@ -1,4 +1,4 @@
-#include "ltemodel/curve_of_growth.hpp"
+#include "lte/curve_of_growth.hpp"
 
 #include <array>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <numbers>
 
-namespace ltemodel {
+namespace lte {
 
 namespace {
 
@@ -169,4 +169,4 @@ double gaussian_growth(double tau0) {
   return tau0 < thick_limit ? growth_quadrature(tau0) : growth_thick(tau0);
 }
 
-}  // namespace ltemodel
+}  // namespace lte

@@ -1,7 +1,7 @@
 // The curve of growth of a line whose optical depth has a Gaussian profile.
 #pragma once
 
-namespace ltemodel {
+namespace lte {
 
 // The velocity-integrated (1 - exp(-tau(v))) of a line with peak optical
 // depth tau0 and the Gaussian profile tau(v) = tau0 exp(-4 ln 2 v^2/dv^2),
@@ -15,4 +15,4 @@ namespace ltemodel {
 // +inf; a negative or undefined tau0 gives NaN.
 double gaussian_growth(double tau0);
 
-}  // namespace ltemodel
+}  // namespace lte

@@ -1,0 +1,41 @@
+# Finds the distribution's libraries that ltespec and rotdiag use.  Sets
+# ROTLINES_HAVE_LIBRARIES, and, when something is missing,
+# ROTLINES_LIBRARIES_LINE: one line naming the packages to install.
+# Targets made: PkgConfig::CAIRO, PkgConfig::CFITSIO,
+# tomlplusplus::tomlplusplus, nlohmann_json::nlohmann_json, Eigen3::Eigen.
+set(missing "")
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(CAIRO QUIET IMPORTED_TARGET cairo)
+  pkg_check_modules(CFITSIO QUIET IMPORTED_TARGET cfitsio)
+else()
+  list(APPEND missing pkg-config)
+endif()
+if(NOT CAIRO_FOUND)
+  list(APPEND missing libcairo2-dev)
+endif()
+if(NOT CFITSIO_FOUND)
+  list(APPEND missing libcfitsio-dev)
+endif()
+find_package(tomlplusplus QUIET)
+if(NOT tomlplusplus_FOUND)
+  list(APPEND missing libtomlplusplus-dev)
+endif()
+find_package(nlohmann_json QUIET)
+if(NOT nlohmann_json_FOUND)
+  list(APPEND missing nlohmann-json3-dev)
+endif()
+find_package(Eigen3 QUIET NO_MODULE)
+if(NOT Eigen3_FOUND)
+  list(APPEND missing libeigen3-dev)
+endif()
+
+if(missing STREQUAL "")
+  set(ROTLINES_HAVE_LIBRARIES ON)
+else()
+  set(ROTLINES_HAVE_LIBRARIES OFF)
+  list(JOIN missing " " names)
+  set(ROTLINES_LIBRARIES_LINE
+      "rotlines: ltespec and rotdiag not built, tests not built: install the packages ${names} (bash tools/install_deps.sh)")
+  message(NOTICE "${ROTLINES_LIBRARIES_LINE}")
+endif()
