@@ -151,7 +151,11 @@ TEST(DataFile, Values) {
   EXPECT_EQ(mol.lines[1].lower, 2);
   // A is kept as written, not rounded to single precision.
   EXPECT_EQ(mol.lines[1].a, 6.9e-07);
-  EXPECT_FALSE(mol.lines[1].freq_ghz.has_value());  // a fourth value is not read
+  // A fourth value that reads as a positive number is the measured
+  // frequency in GHz; anything else there is not.
+  ASSERT_TRUE(mol.lines[1].freq_ghz.has_value());
+  EXPECT_EQ(*mol.lines[1].freq_ghz, 230.54);
+  EXPECT_FALSE(mol.lines[0].freq_ghz.has_value());
   EXPECT_EQ(mol.lines[1].line, 13);
 }
 
