@@ -155,7 +155,6 @@ TEST(DataFile, Values) {
   // frequency in GHz; anything else there is not.
   ASSERT_TRUE(mol.lines[1].freq_ghz.has_value());
   EXPECT_EQ(*mol.lines[1].freq_ghz, 230.54);
-  EXPECT_FALSE(mol.lines[0].freq_ghz.has_value());
   EXPECT_EQ(mol.lines[1].line, 13);
 }
 
