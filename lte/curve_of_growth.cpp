@@ -127,9 +127,8 @@ const ThickNodes<thick_nodes>& thick_rule() {
   return rule;
 }
 
-double growth_thick(double tau) {
+double growth_thick_ln(double l) {
   const ThickNodes<thick_nodes>& rule = thick_rule();
-  const double l = std::log(tau);
   double integral = std::sqrt(l + panel_edges_s[0]);
   for (std::size_t j = 0; j < thick_nodes; ++j) integral += rule.c[j] / std::sqrt(l + rule.s[j]);
   return 2.0 * std::numbers::inv_sqrtpi * integral;
@@ -166,7 +165,12 @@ double gaussian_growth(double tau0) {
   if (!(tau0 > 0.0)) return std::numeric_limits<double>::quiet_NaN();
   if (std::isinf(tau0)) return tau0;
   if (tau0 <= series_limit) return growth_series(tau0);
-  return tau0 < thick_limit ? growth_quadrature(tau0) : growth_thick(tau0);
+  return tau0 < thick_limit ? growth_quadrature(tau0) : growth_thick_ln(std::log(tau0));
+}
+
+double gaussian_growth_ln(double ln_tau0) {
+  if (ln_tau0 < 700.0) return gaussian_growth(std::exp(ln_tau0));
+  return growth_thick_ln(ln_tau0);
 }
 
 }  // namespace lte

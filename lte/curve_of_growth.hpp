@@ -16,3 +16,11 @@ namespace lte {
 double gaussian_growth(double tau0);
 
 }  // namespace lte
+
+namespace lte {
+
+// G from ln tau0, for optical depths beyond the range of a double too
+// (G grows like sqrt(ln tau0)).  -infinity gives 0.
+double gaussian_growth_ln(double ln_tau0);
+
+}  // namespace lte
