@@ -1,30 +1,18 @@
 #include "ltemodel/csv_output.hpp"
 
-#include "ltemodel/number_text.hpp"
+#include "cmdline/csv_field.hpp"
+#include "cmdline/number_text.hpp"
 
 namespace ltemodel {
+
+using cmdline::append_csv_field;
+using cmdline::append_shortest;
 
 std::string csv_header(bool partition_only, bool with_column) {
   if (partition_only) return "tex,q";
   std::string h = "tex,upper,lower,label,freq_ghz,eu_k,gu,aul,q,pop_u,nu_per_w";
   if (with_column) h += ",tau,tr_k,w_kkms,flux_cgs";
   return h;
-}
-
-void append_csv_field(std::string& out, std::string_view s) {
-  const bool quote = s.find_first_of(",\"\r\n") != std::string_view::npos ||
-                     (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.back() == ' ' ||
-                                     s.back() == '\t'));
-  if (!quote) {
-    out += s;
-    return;
-  }
-  out += '"';
-  for (const char c : s) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
 }
 
 void csv_partition_row(std::string& row, double tex, double q) {

@@ -15,11 +15,6 @@ namespace ltemodel {
 // tau,tr_k,w_kkms,flux_cgs.
 std::string csv_header(bool partition_only, bool with_column);
 
-// `s` as a CSV field: as it stands, or in double quotes (inner quotes
-// doubled) when it holds a comma, a quote, a line end, or blanks at
-// either end.
-void append_csv_field(std::string& out, std::string_view s);
-
 // The rows, written over `row`.  `result` is used only with a column
 // density; `pop_u` without one.
 void csv_partition_row(std::string& row, double tex, double q);

@@ -2,9 +2,14 @@
 
 #include <array>
 
-#include "ltemodel/number_text.hpp"
+#include "cmdline/number_text.hpp"
 
 namespace ltemodel {
+
+using cmdline::append_fixed;
+using cmdline::append_right;
+using cmdline::append_shortest;
+using cmdline::append_significant;
 
 namespace {
 

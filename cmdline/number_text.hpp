@@ -1,9 +1,9 @@
-// Numbers as ltemodel writes them.
+// Numbers as the line-modelling programs write them.
 #pragma once
 
 #include <string>
 
-namespace ltemodel {
+namespace cmdline {
 
 // The shortest text that reads back as exactly `v` ("20", "0.5", "1e+16",
 // "7.205009204525237e-08"): what std::to_chars writes without a format.
@@ -22,4 +22,4 @@ void append_fixed(std::string& out, double v, int decimals);
 // Appends `s` to `out`, padded with blanks on the left to `width`.
 void append_right(std::string& out, const std::string& s, std::size_t width);
 
-}  // namespace ltemodel
+}  // namespace cmdline

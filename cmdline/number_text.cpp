@@ -1,9 +1,9 @@
-#include "ltemodel/number_text.hpp"
+#include "cmdline/number_text.hpp"
 
 #include <charconv>
 #include <cmath>
 
-namespace ltemodel {
+namespace cmdline {
 
 namespace {
 
@@ -57,4 +57,4 @@ void append_right(std::string& out, const std::string& s, std::size_t width) {
   out += s;
 }
 
-}  // namespace ltemodel
+}  // namespace cmdline
