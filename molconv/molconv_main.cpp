@@ -127,11 +127,16 @@ void convert(const Options& o) {
   const int nlev = static_cast<int>(sel.kept.levels.size());
   if (nlev == 0) refuse(source + ": no level lies at or below " + kelvin_text(*o.max_energy));
   const int capacity = linepop_max_levels();
-  if (nlev > capacity)
-    refuse(source + ": " + std::to_string(nlev) + " levels, more than linepop takes (" +
-         std::to_string(capacity) + "); keep the lowest with --max-levels " +
-         std::to_string(capacity) + " or --max-energy K, or rebuild with -DLINEPOP_MAXLEV=" +
-         std::to_string(nlev));
+  if (nlev > capacity) {
+    // The file's own count first; then, when an option kept fewer, how many.
+    const std::string counted =
+        sel.dropped_levels > 0 ? std::to_string(nlev + sel.dropped_levels) + " levels, " +
+                                     std::to_string(nlev) + " kept"
+                               : std::to_string(nlev) + " levels";
+    refuse(source + ": " + counted + ", more than linepop takes (" + std::to_string(capacity) +
+           "); keep the lowest with --max-levels " + std::to_string(capacity) +
+           " or --max-energy K, or rebuild with -DLINEPOP_MAXLEV=" + std::to_string(nlev));
+  }
   int line = 0;
   if (const auto why = unreadable_by_linepop(sel.kept, line)) refuse(location(source, line) + ": " + *why);
 

@@ -209,6 +209,20 @@ TEST(MolconvProgram, LevelCapacity) {
                              " or --max-energy K, or rebuild with -DLINEPOP_MAXLEV=" + n + "\n");
   EXPECT_EQ(read_file(dir / "out.dat"), "earlier\n");
 
+  // Too many levels kept by the option: the file's count is said, and
+  // the number kept.
+  const std::string kept_n = std::to_string(maxlev + 10);
+  write_file(dir / "bigger.lamda", ladder_lamda(maxlev + 30));
+  const auto too_many_kept = run_molconv(dir.path(), {"--max-levels", kept_n, "bigger.lamda", "out.dat"});
+  EXPECT_EQ(too_many_kept.status, 1);
+  EXPECT_EQ(too_many_kept.err, "molconv: bigger.lamda: " + std::to_string(maxlev + 30) +
+                                   " levels, " + kept_n + " kept, more than linepop takes (" +
+                                   std::to_string(maxlev) + "); keep the lowest with --max-levels " +
+                                   std::to_string(maxlev) +
+                                   " or --max-energy K, or rebuild with -DLINEPOP_MAXLEV=" + kept_n +
+                                   "\n");
+  EXPECT_EQ(read_file(dir / "out.dat"), "earlier\n");
+
   const auto kept = run_molconv(dir.path(), {"--max-levels", std::to_string(maxlev), "big.lamda", "out.dat"});
   EXPECT_EQ(kept.status, 0);
   const std::string data = read_file(dir / "out.dat");
