@@ -13,6 +13,7 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,10 +24,22 @@ namespace cmdline {
 // `description` at the head of its help.
 void set_conventions(CLI::App& app, const char* program, const std::string& description);
 
-// Parses the words after the program name.  Returns -1 when the program is
-// to run; otherwise the status to end with, having written the help, the
-// version or the usage error.
-int parse(CLI::App& app, int argc, const char* const* argv);
+// What the command line asks for.
+struct Parsed {
+  enum class Kind { run, help, version, usage_error };
+  Kind kind = Kind::run;
+  std::string text;  // the help, the version line, or the usage error's sentence
+};
+
+// Parses the words after the program name.  --help and --version win
+// over everything else.  Writes nothing.
+Parsed parse(CLI::App& app, std::span<const char* const> args);
+
+// Writes what `parsed` asks to stop with (help or version on standard
+// output, a usage error as usage_error does) and returns the status: 0,
+// or 2 for a usage error or an output that cannot be written.  Not to be
+// called for Kind::run.
+int answer(const char* program, const Parsed& parsed);
 
 // What a number option accepts.
 enum class Range { any, non_negative, positive };

@@ -8,10 +8,12 @@ namespace ltemodel {
 using cmdline::append_csv_field;
 using cmdline::append_shortest;
 
-std::string csv_header(bool partition_only, bool with_column) {
-  if (partition_only) return "tex,q";
-  std::string h = "tex,upper,lower,label,freq_ghz,eu_k,gu,aul,q,pop_u,nu_per_w";
-  if (with_column) h += ",tau,tr_k,w_kkms,flux_cgs";
+std::string csv_header(const CsvLayout& layout) {
+  if (layout.partition_only) return "tex,q";
+  std::string h = "tex";
+  if (layout.column_values) h += ",n_cm2";
+  h += ",upper,lower,label,freq_ghz,eu_k,gu,aul,q,pop_u,nu_per_w";
+  if (layout.with_column) h += ",tau,tr_k,w_kkms,flux_cgs";
   return h;
 }
 
@@ -22,23 +24,29 @@ void csv_partition_row(std::string& row, double tex, double q) {
   append_shortest(row, q);
 }
 
-void csv_line_row(std::string& row, double tex, double q, const LineInfo& info,
-                  const LineConstants& line, const LineResult& result, bool with_column) {
+void csv_line_row(std::string& row, const CsvLayout& layout, double tex, double column, double q,
+                  const LineRow& line) {
+  const molfile::ModelLine& l = *line.line;
   row.clear();
   append_shortest(row, tex);
+  if (layout.column_values) {
+    row += ',';
+    append_shortest(row, column);
+  }
   row += ',';
-  row += std::to_string(info.upper);
+  if (l.upper > 0) row += std::to_string(l.upper);
   row += ',';
-  row += std::to_string(info.lower);
+  if (l.lower > 0) row += std::to_string(l.lower);
   row += ',';
-  append_csv_field(row, info.label);
-  for (const double v : {info.freq_ghz, info.eu_k, info.gu, info.aul, q, result.pop_u,
-                         line.nu_per_w}) {
+  append_csv_field(row, l.label);
+  for (const double v :
+       {l.freq_hz / 1e9, l.eu_k, l.gu, l.a, q, line.result.pop_u, line.nu_per_w}) {
     row += ',';
     append_shortest(row, v);
   }
-  if (!with_column) return;
-  for (const double v : {result.tau, result.tr_k, result.w_kkms, result.flux_cgs}) {
+  if (!layout.with_column) return;
+  for (const double v :
+       {line.result.tau, line.result.tr_k, line.result.w_kkms, line.result.flux_cgs}) {
     row += ',';
     append_shortest(row, v);
   }

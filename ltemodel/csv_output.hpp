@@ -1,24 +1,28 @@
 // Comma-separated output: one header row, then one row per temperature
-// (--partition) or per line and temperature.
+// (--partition) or per line, temperature and column density.
 #pragma once
 
 #include <string>
-#include <string_view>
 
-#include "ltemodel/line_info.hpp"
-#include "ltemodel/line_model.hpp"
+#include "ltemodel/line_row.hpp"
 
 namespace ltemodel {
 
-// The header row: tex,q with --partition; otherwise tex,upper,lower,
-// label,freq_ghz,eu_k,gu,aul,q,pop_u,nu_per_w and, with a column density,
-// tau,tr_k,w_kkms,flux_cgs.
-std::string csv_header(bool partition_only, bool with_column);
+struct CsvLayout {
+  bool partition_only = false;
+  bool with_column = false;    // -N given
+  bool column_values = false;  // more than one -N: the n_cm2 column
+};
 
-// The rows, written over `row`.  `result` is used only with a column
-// density; `pop_u` without one.
+// The header row: tex,q with --partition; otherwise tex, n_cm2 with
+// several column densities, upper,lower,label,freq_ghz,eu_k,gu,aul,q,
+// pop_u,nu_per_w and, with a column density, tau,tr_k,w_kkms,flux_cgs.
+std::string csv_header(const CsvLayout& layout);
+
+// The rows, written over `row`.  A catalogue line (no level list) has
+// upper and lower empty.
 void csv_partition_row(std::string& row, double tex, double q);
-void csv_line_row(std::string& row, double tex, double q, const LineInfo& info,
-                  const LineConstants& line, const LineResult& result, bool with_column);
+void csv_line_row(std::string& row, const CsvLayout& layout, double tex, double column, double q,
+                  const LineRow& line);
 
 }  // namespace ltemodel

@@ -1,19 +1,22 @@
 #include "ltemodel/ltemodel_main.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "config/build_config.hpp"
+#include "cmdline/number_text.hpp"
 #include "ltemodel/csv_output.hpp"
-#include "ltemodel/input.hpp"
-#include "ltemodel/line_info.hpp"
-#include "ltemodel/line_model.hpp"
+#include "ltemodel/line_row.hpp"
 #include "ltemodel/options.hpp"
-#include "ltemodel/populations.hpp"
+#include "ltemodel/selection.hpp"
 #include "ltemodel/table_output.hpp"
+#include "lte/line.hpp"
+#include "lte/partition.hpp"
+#include "molfile/load_model.hpp"
 #include "recio/record_io.hpp"
 
 namespace ltemodel {
@@ -37,6 +40,14 @@ constexpr int failure_status = 2;
   std::exit(status);
 }
 
+void warn(const std::string& message) { recio::warn("warning: %s", message.c_str()); }
+
+std::string shortest(double v) {
+  std::string s;
+  cmdline::append_shortest(s, v);
+  return s;
+}
+
 class UnitSink : public RecordSink {
  public:
   explicit UnitSink(int unit) : unit_(unit) {}
@@ -46,52 +57,145 @@ class UnitSink : public RecordSink {
   int unit_;
 };
 
-void write_model(const Options& options, const molfile::Molecule& mol, RecordSink& sink) {
-  const LineConditions conditions{options.width_kms, options.background_k};
-  std::vector<LineConstants> lines;
-  std::vector<double> freq_hz;
-  lines.reserve(mol.lines.size());
-  for (const molfile::Line& line : mol.lines) {
-    lines.push_back(line_constants(mol, line, conditions));
-    freq_hz.push_back(lines.back().freq_hz);
+// Says once what the partition function cannot tell at a temperature: a
+// level sum that misses molecules above the file's highest level, or a
+// table extended beyond its range.
+class PartitionNotes {
+ public:
+  explicit PartitionNotes(const molfile::Model& model) : model_(model) {}
+
+  void at(double tex, const lte::PartitionValue& q) {
+    if (!said_top_ && q.top_fraction > 1e-3) {
+      said_top_ = true;
+      std::string pct;
+      cmdline::append_significant(pct, 100.0 * q.top_fraction, 2);
+      warn("at " + shortest(tex) + " K the highest level of the file still holds " + pct +
+           " % of the molecules: Q is underestimated there, and so are the lines' "
+           "populations overestimated");
+    }
+    if (!said_outside_ && q.outside != 0 && model_.table) {
+      said_outside_ = true;
+      const molfile::PartitionTable& t = *model_.table;
+      const double edge = q.outside < 0 ? t.t_k.front() : t.t_k.back();
+      std::string ratio;
+      cmdline::append_significant(ratio, q.outside < 0 ? edge / tex : tex / edge, 3);
+      warn(shortest(tex) + " K lies " + (q.outside < 0 ? "below" : "above") +
+           " the partition table (" + shortest(t.t_k.front()) + " to " + shortest(t.t_k.back()) +
+           " K), a factor " + ratio + " beyond its " + (q.outside < 0 ? "lowest" : "highest") +
+           " temperature: Q is extended by the power law of its nearest segment" +
+           (q.outside < 0 ? ", which underestimates Q below the table" : ""));
+    }
   }
-  const std::vector<LineInfo> infos = line_infos(mol, freq_hz);
-  const Boltzmann boltzmann(mol.levels);
-  Populations pop;
-  const bool with_column = options.column.has_value();
-  const double column = options.column.value_or(0.0);
+
+ private:
+  const molfile::Model& model_;
+  bool said_top_ = false;
+  bool said_outside_ = false;
+};
+
+void sort_rows(std::vector<LineRow>& rows, SortKey key) {
+  const auto by = [&](auto value, bool descending) {
+    std::stable_sort(rows.begin(), rows.end(), [&](const LineRow& a, const LineRow& b) {
+      return descending ? value(a) > value(b) : value(a) < value(b);
+    });
+  };
+  switch (key) {
+    case SortKey::file: return;
+    case SortKey::w: by([](const LineRow& r) { return r.result.w_kkms; }, true); return;
+    case SortKey::tau: by([](const LineRow& r) { return r.result.tau; }, true); return;
+    case SortKey::freq: by([](const LineRow& r) { return r.line->freq_hz; }, false); return;
+  }
+}
+
+// Refuses a value that the output cannot show as a number.
+void check_finite(const LineRow& row, double tex, std::optional<double> column) {
+  const double values[] = {row.result.tau, row.result.tr_k, row.result.w_kkms,
+                           row.result.flux_cgs, row.result.pop_u};
+  for (const double v : values) {
+    if (std::isfinite(v)) continue;
+    std::string where = "line " + row.line->label + " at " + shortest(tex) + " K";
+    if (column) where += " and N = " + shortest(*column) + " cm-2";
+    const std::string message = where + ": a result lies beyond the range of a double (" +
+                                shortest(v) + "); choose a smaller column density or a wider line";
+    recio::refuse(refused_status, "%s", message.c_str());
+  }
+}
+
+void write_model(const Options& options, const molfile::Model& model,
+                 const std::vector<std::size_t>& chosen, RecordSink& sink) {
+  const lte::Partition partition(model);
+  PartitionNotes notes(model);
+  const lte::Conditions conditions{options.width_kms, options.background_k};
+  const bool with_column = !options.columns.empty();
+  std::vector<std::optional<double>> columns;
+  if (with_column)
+    for (const double n : options.columns) columns.push_back(n);
+  else
+    columns.push_back(std::nullopt);
+
+  std::vector<const molfile::ModelLine*> lines;
+  std::vector<double> nu_per_w;
+  for (const std::size_t i : chosen) {
+    lines.push_back(&model.lines[i]);
+    nu_per_w.push_back(lte::upper_column_per_w(model.lines[i]));
+  }
+
+  // Every row of a block is worked out before any is written, so that a
+  // value beyond a double stops the run with nothing of the block shown.
+  std::vector<LineRow> rows(lines.size());
+  const auto fill = [&](double tex, const lte::PartitionValue& q, std::optional<double> column) {
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+      rows[j].line = lines[j];
+      rows[j].nu_per_w = nu_per_w[j];
+      rows[j].result = lte::line_at(*lines[j], q, tex, column.value_or(0.0), conditions);
+      if (!column) {
+        const double pop_u = rows[j].result.pop_u;
+        rows[j].result = lte::LineResult{};
+        rows[j].result.pop_u = pop_u;
+      }
+      check_finite(rows[j], tex, column);
+    }
+    sort_rows(rows, options.sort);
+  };
 
   std::string row;
   if (options.csv) {
-    sink.record(csv_header(options.partition_only, with_column));
+    const CsvLayout layout{options.partition_only, with_column, options.columns.size() > 1};
+    sink.record(csv_header(layout));
     for (const double tex : options.temperatures) {
-      boltzmann.at(tex, pop);
+      const lte::PartitionValue q = partition.at(tex);
+      notes.at(tex, q);
       if (options.partition_only) {
-        csv_partition_row(row, tex, pop.partition);
+        csv_partition_row(row, tex, q.q);
         sink.record(row);
         continue;
       }
-      for (std::size_t j = 0; j < lines.size(); ++j) {
-        csv_line_row(row, tex, pop.partition, infos[j], lines[j],
-                     line_at(lines[j], pop, tex, column), with_column);
-        sink.record(row);
+      for (const std::optional<double>& column : columns) {
+        fill(tex, q, column);
+        for (const LineRow& r : rows) {
+          csv_line_row(row, layout, tex, column.value_or(0.0), q.q, r);
+          sink.record(row);
+        }
       }
     }
     return;
   }
 
-  TableWriter table({options.input, options.background_k, options.column, options.width_kms},
-                    infos, sink);
+  TableWriter table({options.input, options.background_k, with_column, options.width_kms}, lines,
+                    sink);
   if (options.partition_only) table.partition_head();
   for (const double tex : options.temperatures) {
-    boltzmann.at(tex, pop);
+    const lte::PartitionValue q = partition.at(tex);
+    notes.at(tex, q);
     if (options.partition_only) {
-      table.partition_row(tex, pop.partition);
+      table.partition_row(tex, q.q);
       continue;
     }
-    table.begin_temperature(tex, pop.partition);
-    for (std::size_t j = 0; j < lines.size(); ++j)
-      table.line_row(infos[j], lines[j], line_at(lines[j], pop, tex, column));
+    for (const std::optional<double>& column : columns) {
+      fill(tex, q, column);
+      table.begin_block(tex, column, q.q);
+      for (const LineRow& r : rows) table.line_row(r);
+    }
   }
 }
 
@@ -103,10 +207,11 @@ void set_arguments(int argc, const char* const* argv) {
 
 void ltemodel_main() {
   Options options;
-  const Request request = parse_options(arguments, options);
-  switch (request.kind) {
-    case Request::Kind::help: {
-      std::string_view text = help_text();
+  const cmdline::Parsed parsed = parse_options(arguments, options);
+  switch (parsed.kind) {
+    case cmdline::Parsed::Kind::help:
+    case cmdline::Parsed::Kind::version: {
+      std::string_view text = parsed.text;
       while (!text.empty()) {
         const std::size_t end = text.find('\n');
         recio::write_text(recio::stdout_unit, text.substr(0, end));
@@ -114,26 +219,30 @@ void ltemodel_main() {
       }
       recio::stop_run();
     }
-    case Request::Kind::version:
-      recio::write_text(recio::stdout_unit, "ltemodel (rotlines) " ROTLINES_VERSION);
-      recio::stop_run();
-    case Request::Kind::usage_error: end_with_message(request.error, failure_status, true);
-    case Request::Kind::run: break;
+    case cmdline::Parsed::Kind::usage_error: end_with_message(parsed.text, failure_status, true);
+    case cmdline::Parsed::Kind::run: break;
   }
 
-  molfile::Molecule mol;
-  std::string message;
-  switch (load_molecule(options.input, options.format, mol, message)) {
-    case LoadResult::unreadable: end_with_message(message, failure_status);
-    case LoadResult::refused: end_with_message(message, refused_status);
-    case LoadResult::loaded: break;
+  molfile::Model model;
+  const molfile::LoadResult loaded =
+      molfile::load_model(options.input, options.format, options.partition_table, model);
+  switch (loaded.status) {
+    case molfile::LoadStatus::unreadable: end_with_message(loaded.message, failure_status);
+    case molfile::LoadStatus::refused: end_with_message(loaded.message, refused_status);
+    case molfile::LoadStatus::loaded: break;
   }
+  for (const std::string& w : loaded.warnings) warn(w);
+
+  std::vector<std::size_t> chosen;
+  std::string error;
+  if (!options.partition_only && !select_lines(model, options, chosen, error))
+    end_with_message(error, failure_status, true);
 
   const bool to_file = options.output && *options.output != "-";
   const int unit = to_file ? output_unit : recio::stdout_unit;
   if (to_file) recio::open_unit(unit, *options.output, recio::Status::unknown);
   UnitSink sink(unit);
-  write_model(options, mol, sink);
+  write_model(options, model, chosen, sink);
   if (to_file) recio::close_unit(unit);
   recio::stop_run();
 }

@@ -52,10 +52,11 @@ std::string number_with_unit(double v, const char* unit) {
 
 }  // namespace
 
-TableWriter::TableWriter(RunDescription run, const std::vector<LineInfo>& lines, RecordSink& sink)
+TableWriter::TableWriter(RunDescription run, const std::vector<const molfile::ModelLine*>& lines,
+                         RecordSink& sink)
     : run_(std::move(run)), sink_(sink) {
-  for (const LineInfo& info : lines)
-    if (info.label.size() > label_width_) label_width_ = info.label.size();
+  for (const molfile::ModelLine* line : lines)
+    if (line->label.size() > label_width_) label_width_ = line->label.size();
 }
 
 void TableWriter::partition_head() {
@@ -75,13 +76,13 @@ void TableWriter::partition_row(double tex, double q) {
   sink_.record(row_);
 }
 
-void TableWriter::begin_temperature(double tex, double q) {
+void TableWriter::begin_block(double tex, std::optional<double> column, double q) {
   if (!first_block_) sink_.record("");
   first_block_ = false;
   head_line(sink_, "File", run_.file);
   head_line(sink_, "Tex", number_with_unit(tex, "K"));
   head_line(sink_, "Tbg", number_with_unit(run_.background_k, "K"));
-  if (run_.column) head_line(sink_, "N", number_with_unit(*run_.column, "cm-2"));
+  if (column) head_line(sink_, "N", number_with_unit(*column, "cm-2"));
   head_line(sink_, "dv", number_with_unit(run_.width_kms, "km/s (FWHM)"));
   std::string qs;
   append_shortest(qs, q);
@@ -96,7 +97,7 @@ void TableWriter::begin_temperature(double tex, double q) {
     append_right(units, c.unit, c.width);
   };
   for (const Column& c : thin_columns) add(c);
-  if (run_.column)
+  if (run_.with_column)
     for (const Column& c : column_columns) add(c);
   sink_.record(names);
   const auto end = units.find_last_not_of(' ');
@@ -104,28 +105,29 @@ void TableWriter::begin_temperature(double tex, double q) {
   sink_.record(units);
 }
 
-void TableWriter::line_row(const LineInfo& info, const LineConstants& line,
-                           const LineResult& result) {
-  row_.assign(info.label);
-  row_.append(label_width_ - info.label.size(), ' ');
+void TableWriter::line_row(const LineRow& row) {
+  const molfile::ModelLine& line = *row.line;
+  const lte::LineResult& result = row.result;
+  row_.assign(line.label);
+  row_.append(label_width_ - line.label.size(), ' ');
   std::string s;
   const auto put = [&](std::size_t width) {
     append_right(row_, s, width);
     s.clear();
   };
-  append_fixed(s, info.freq_ghz, 4);
+  append_fixed(s, line.freq_hz / 1e9, 4);
   put(thin_columns[0].width);
-  append_fixed(s, info.eu_k, 2);
+  append_fixed(s, line.eu_k, 2);
   put(thin_columns[1].width);
-  append_shortest(s, info.gu);
+  append_shortest(s, line.gu);
   put(thin_columns[2].width);
-  append_significant(s, info.aul, digits);
+  append_significant(s, line.a, digits);
   put(thin_columns[3].width);
   append_significant(s, result.pop_u, digits);
   put(thin_columns[4].width);
-  append_significant(s, line.nu_per_w, digits);
+  append_significant(s, row.nu_per_w, digits);
   put(thin_columns[5].width);
-  if (run_.column) {
+  if (run_.with_column) {
     const double values[4] = {result.tau, result.tr_k, result.w_kkms, result.flux_cgs};
     for (std::size_t i = 0; i < 4; ++i) {
       append_significant(s, values[i], digits);

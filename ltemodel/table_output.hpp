@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ltemodel/line_info.hpp"
-#include "ltemodel/line_model.hpp"
+#include "ltemodel/line_row.hpp"
 #include "ltemodel/record_sink.hpp"
 
 namespace ltemodel {
@@ -15,22 +14,24 @@ namespace ltemodel {
 struct RunDescription {
   std::string file;               // as given on the command line
   double background_k = 0;        // Tbg
-  std::optional<double> column;   // N, cm-2
+  bool with_column = false;       // -N given
   double width_kms = 1.0;         // FWHM
 };
 
 class TableWriter {
  public:
-  TableWriter(RunDescription run, const std::vector<LineInfo>& lines, RecordSink& sink);
+  TableWriter(RunDescription run, const std::vector<const molfile::ModelLine*>& lines,
+              RecordSink& sink);
 
   // --partition: the head, then one row per call.
   void partition_head();
   void partition_row(double tex, double q);
 
-  // One block per temperature: its head and headings, then one row per
-  // line.  Blocks after the first are set apart by an empty line.
-  void begin_temperature(double tex, double q);
-  void line_row(const LineInfo& info, const LineConstants& line, const LineResult& result);
+  // One block per temperature and column density: its head and headings,
+  // then one row per line.  Blocks after the first are set apart by an
+  // empty line.
+  void begin_block(double tex, std::optional<double> column, double q);
+  void line_row(const LineRow& line);
 
  private:
   RunDescription run_;

@@ -1,11 +1,11 @@
-#include "ltemodel/temperature_list.hpp"
+#include "cmdline/value_list.hpp"
 
 #include <cmath>
 #include <cstdint>
 
-#include "ltemodel/number_argument.hpp"
+#include "cmdline/number.hpp"
 
-namespace ltemodel {
+namespace cmdline {
 
 namespace {
 
@@ -55,13 +55,43 @@ bool decimal_range(std::string_view start, std::string_view end, std::string_vie
     return false;
   }
   const auto count = static_cast<std::uint64_t>((b - a) / c) + 1;
-  if (count > max_temperatures - out.size()) {
-    error = "too many temperatures (at most " + std::to_string(max_temperatures) + ")";
+  if (count > max_list_values - out.size()) {
+    error = "too many values (at most " + std::to_string(max_list_values) + ")";
     return false;
   }
   const double unit = exact_power_of_ten(scale);
   for (std::uint64_t k = 0; k < count; ++k)
     out.push_back(static_cast<double>(a + static_cast<long long>(k) * c) / unit);
+  return true;
+}
+
+// START:END:xFACTOR: START times FACTOR per step while not past END; an
+// end within 1e-9 (relative) of a step is reached, and taken as written.
+bool factor_range(double a, double b, double f, std::vector<double>& out, std::string& error) {
+  if (!(f > 1.0)) {
+    error = "the factor of a range must be above 1";
+    return false;
+  }
+  if (!(a > 0.0)) {
+    error = "a range with a factor must start above 0";
+    return false;
+  }
+  if (b < a) {
+    error = "a range must not end below its start";
+    return false;
+  }
+  const double steps = std::floor(std::log(b / a) / std::log(f) + 1e-9);
+  if (!(steps < static_cast<double>(max_list_values - out.size()))) {
+    error = "too many values (at most " + std::to_string(max_list_values) + ")";
+    return false;
+  }
+  const auto n = static_cast<std::size_t>(steps);
+  double v = a;
+  for (std::size_t k = 0; k <= n; ++k) {
+    if (k > 0) v = a * std::pow(f, static_cast<double>(k));
+    if (k == n && std::fabs(v - b) <= 1e-9 * b) v = b;
+    out.push_back(v);
+  }
   return true;
 }
 
@@ -75,8 +105,8 @@ bool double_range(double a, double b, double c, std::vector<double>& out, std::s
     return false;
   }
   const double steps = std::floor((b - a) / c + 1e-9);
-  if (!(steps < static_cast<double>(max_temperatures - out.size()))) {
-    error = "too many temperatures (at most " + std::to_string(max_temperatures) + ")";
+  if (!(steps < static_cast<double>(max_list_values - out.size()))) {
+    error = "too many values (at most " + std::to_string(max_list_values) + ")";
     return false;
   }
   const auto n = static_cast<std::size_t>(steps);
@@ -102,11 +132,11 @@ bool add_item(std::string_view item, std::vector<double>& out, std::string& erro
   if (first == std::string_view::npos) {
     double t = 0.0;
     if (!parse_number(item, t)) {
-      error = about(item, " is not a temperature");
+      error = about(item, " is not a number");
       return false;
     }
-    if (out.size() >= max_temperatures) {
-      error = "too many temperatures (at most " + std::to_string(max_temperatures) + ")";
+    if (out.size() >= max_list_values) {
+      error = "too many values (at most " + std::to_string(max_list_values) + ")";
       return false;
     }
     out.push_back(t);
@@ -120,6 +150,15 @@ bool add_item(std::string_view item, std::vector<double>& out, std::string& erro
   const std::string_view parts[3] = {item.substr(0, first),
                                      item.substr(first + 1, second - first - 1),
                                      item.substr(second + 1)};
+  if (!parts[2].empty() && (parts[2].front() == 'x' || parts[2].front() == 'X')) {
+    double a = 0.0, b = 0.0, f = 0.0;
+    if (!parse_number(parts[0], a) || !parse_number(parts[1], b) ||
+        !parse_number(parts[2].substr(1), f)) {
+      error = about(item, " is not a range START:END:xFACTOR");
+      return false;
+    }
+    return factor_range(a, b, f, out, error);
+  }
   double v[3];
   for (int i = 0; i < 3; ++i) {
     if (!parse_number(parts[i], v[i])) {
@@ -134,7 +173,8 @@ bool add_item(std::string_view item, std::vector<double>& out, std::string& erro
 
 }  // namespace
 
-bool add_temperatures(std::string_view list, std::vector<double>& out, std::string& error) {
+bool add_values(std::string_view list, std::vector<double>& out, std::string& error,
+                bool positive) {
   const std::size_t before = out.size();
   for (;;) {
     const std::size_t comma = list.find(',');
@@ -143,12 +183,12 @@ bool add_temperatures(std::string_view list, std::vector<double>& out, std::stri
     list.remove_prefix(comma + 1);
   }
   for (std::size_t i = before; i < out.size(); ++i) {
-    if (!(out[i] > 0.0)) {
-      error = "temperatures must be above 0 K";
+    if (positive ? !(out[i] > 0.0) : !(out[i] >= 0.0)) {
+      error = positive ? "every value must be above 0" : "every value must be 0 or above";
       return false;
     }
   }
   return true;
 }
 
-}  // namespace ltemodel
+}  // namespace cmdline

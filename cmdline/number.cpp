@@ -1,17 +1,17 @@
-#include "ltemodel/number_argument.hpp"
+#include "cmdline/number.hpp"
 
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
-namespace ltemodel {
+namespace cmdline {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // Checks the grammar above.
-bool number_syntax(std::string_view s) {
+bool number_syntax(std::string_view s) noexcept {
   std::size_t i = 0;
   const std::size_t n = s.size();
   if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
@@ -34,7 +34,7 @@ bool number_syntax(std::string_view s) {
 
 }  // namespace
 
-bool parse_number(std::string_view text, double& value) {
+bool parse_number(std::string_view text, double& value) noexcept {
   if (!number_syntax(text)) return false;
   if (text.front() == '+') text.remove_prefix(1);
   double v = 0.0;
@@ -44,7 +44,7 @@ bool parse_number(std::string_view text, double& value) {
   return true;
 }
 
-bool parse_decimal(std::string_view text, long long& mantissa, int& exponent) {
+bool parse_decimal(std::string_view text, long long& mantissa, int& exponent) noexcept {
   if (!number_syntax(text)) return false;
   std::size_t i = 0;
   bool negative = false;
@@ -82,4 +82,4 @@ bool parse_decimal(std::string_view text, long long& mantissa, int& exponent) {
   return true;
 }
 
-}  // namespace ltemodel
+}  // namespace cmdline
