@@ -186,8 +186,10 @@ Outcome read_by_the_rules(const std::vector<std::string_view>& records,
 }
 
 // read_list_internal over `text` must read as the rules read it as one
-// record.
-void check_internal(std::string_view text, std::span<const int> kinds) {
+// record; where it cannot, the run ends with `failed_status`: refused for
+// a record just read from a file, a failure for any other text.
+void check_internal(std::string_view text, std::span<const int> kinds,
+                    int failed_status = recio::failure_status) {
   Values expected;
   const Outcome o = read_by_the_rules({text}, kinds, expected);
   Values got;
@@ -196,7 +198,7 @@ void check_internal(std::string_view text, std::span<const int> kinds) {
   if (o.end == Outcome::End::done)
     check(status == -1, "read_list_internal failed where the rules read every item");
   else
-    check(status == recio::failure_status, "read_list_internal did not fail where the rules do");
+    check(status == failed_status, "read_list_internal did not fail where the rules do");
   check(got == expected, "read_list_internal read other values than the rules");
 }
 
@@ -266,12 +268,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(got == (following < records.size()), "read_text disagreed about the end of the file");
     if (got) {
       check(next == recio::Text<40>(records[following]), "read_text read the wrong record");
-      check_internal(next.view(), kinds);
+      check_internal(next.view(), kinds, recio::refused_status);
     }
     status = fuzz::run_guarded([] { recio::close_unit(1); });
     check(status == -1, "closing unit 1 failed");
   } else {
-    check(status == recio::failure_status, "read_list did not fail where the rules do");
+    // A file's content that cannot be read is refused for it.
+    check(status == recio::refused_status, "read_list did not fail where the rules do");
   }
 
   // read_list_internal over the whole text, newlines and all.

@@ -143,7 +143,7 @@ void read_transitions() {
       continue;
     }
     if (first_blank != 0)
-      recio::refuse(recio::failure_status, "%.*s:%ld: the line is empty (3 values are to be read)",
+      recio::refuse(recio::refused_status, "%.*s:%ld: the line is empty (3 values are to be read)",
                     shown_length(), file_name.data(), first_blank);
     int u = 0;
     int l = 0;

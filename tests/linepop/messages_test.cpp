@@ -114,6 +114,68 @@ TEST(RefusedContent, OneLineNamingTheFileAndTheLine) {
   }
 }
 
+// The status tells what the program read and refused (1) from what it
+// could not do (2): a data file that holds a value that cannot be read,
+// a record short of values or ends too soon was read and refused, like a
+// value no molecule has; a data file that cannot be opened, or an answer
+// at a prompt that cannot be used, is a failure.  One line on standard
+// error either way, and no report.
+TEST(Statuses, ContentRefusedIsOneAndFailureIsTwo) {
+  const std::string rotor = fixture("rotor.dat");
+  auto with = [&rotor](const std::string& from, const std::string& to) {
+    std::string s = rotor;
+    const std::size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return s.replace(at, from.size(), to);
+  };
+  struct Case {
+    const char* what;
+    std::string data;   // written to data.dat
+    std::string name;   // the answer naming the data file
+    std::string tx;
+    std::string err;
+    int status;
+  };
+  const Case cases[] = {
+      {"a level count that is not an integer", with("\n 4\n", "\n 4.5\n"), "data.dat", "20",
+       "linepop: data.dat:2: cannot read \"4.5\" as an integer\n", recio::refused_status},
+      {"an A coefficient that is not a number", with(" 3   2   6.9105E-07", " 3   2   x"),
+       "data.dat", "20", "linepop: data.dat:15: cannot read \"x\" as a real number\n",
+       recio::refused_status},
+      {"an A coefficient beyond single precision", with(" 3   2   6.9105E-07", " 3   2   1e39"),
+       "data.dat", "20",
+       "linepop: data.dat:15: cannot read \"1e39\" as a single-precision real number: out of "
+       "range\n",
+       recio::refused_status},
+      {"a level record short of a value", with(" 3  16.59651  5", " 3  16.59651"), "data.dat",
+       "20", "linepop: data.dat:11: the record holds 2 of the 3 values to be read\n",
+       recio::refused_status},
+      {"an empty line between two transitions", with(" 3   2", "\n 3   2"), "data.dat", "20",
+       "linepop: data.dat:15: the line is empty (3 values are to be read)\n",
+       recio::refused_status},
+      {"a file that ends after its level lines", rotor.substr(0, rotor.find(" Ji+1")),
+       "data.dat", "20", "linepop: data.dat: unexpected end of file after record 12\n",
+       recio::refused_status},
+      {"a data file that does not exist", rotor, "missing.dat", "20",
+       "linepop: cannot open \"missing.dat\": No such file or directory\n",
+       recio::failure_status},
+      {"a folder for a data file", rotor, ".", "20",
+       "linepop: cannot open \".\": Is a directory\n", recio::failure_status},
+      {"a temperature that is not a number", rotor, "data.dat", "abc",
+       "linepop: standard input:2: cannot read \"abc\" as a real number\n",
+       recio::failure_status},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir / "data.dat", c.data);
+    const auto run = run_linepop(dir, c.name, c.tx, "out.txt");
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
+  }
+}
+
 // A data file of `nlev` levels 1 K apart and `ntrans` transitions, taken
 // from all pairs of levels in turn, then the `tail` records.
 std::string data_file(int nlev, int ntrans, const std::string& tail = "") {
@@ -191,14 +253,14 @@ TEST(Dialogue, AllThreeAnswersAreReadBeforeTheDataFileIsOpened) {
   EXPECT_EQ(read_file(dir / "out.txt"), old_report);
 }
 
-TEST(Dialogue, ALoadingFailureCreatesNoReport) {
+TEST(Dialogue, ARefusedFileCreatesNoReport) {
   // The file ends inside its level records.
   TempDir dir;
   const std::string whole = fixture("rotor.dat");
   write_file(dir / "data.dat", whole.substr(0, whole.find(" 3  16.59651")));
   const auto run = run_linepop(dir, "data.dat", "20", "out.txt");
   EXPECT_EQ(run.out, prompts);
-  EXPECT_EQ(run.status, recio::failure_status);
+  EXPECT_EQ(run.status, recio::refused_status);
   EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
 }
 
@@ -249,8 +311,8 @@ TEST(Warnings, ForgottenHeaderAndMisnumberedLevels) {
 }
 
 // Blank lines after the last transition (an editor's extra newline) are
-// ignored; a blank line inside the levels or the transitions ends the run
-// with a message that says the line is empty.
+// ignored; a blank line inside the levels or the transitions refuses the
+// file with a message that says the line is empty.
 TEST(BlankLines, IgnoredAtTheEndOnlyAndNamedEmptyElsewhere) {
   const std::string rotor = fixture("rotor.dat");
   // The rotor with `text` put before the line that starts with `mark`.
@@ -289,7 +351,7 @@ TEST(BlankLines, IgnoredAtTheEndOnlyAndNamedEmptyElsewhere) {
     EXPECT_EQ(run.out, prompts);
     EXPECT_EQ(run.err, c.err);
     if (!c.err.empty()) {
-      EXPECT_EQ(run.status, recio::failure_status);
+      EXPECT_EQ(run.status, recio::refused_status);
       EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
     } else if (c.data.find(" 2   1") == std::string::npos) {
       EXPECT_EQ(run.status, 0);

@@ -1,6 +1,8 @@
 // Failures of the record I/O layer, seen from outside: one line on
-// standard error naming the program, the file and the record; exit status
-// 2; nothing more on standard output.
+// standard error naming the program, the file and the record; nothing
+// more on standard output; exit status 1 for a file read and refused for
+// what it holds, 2 for standard input and for a file that cannot be
+// opened or written.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +22,7 @@ struct Case {
   const char* args;          // after the program name
   const char* input;         // standard input
   const char* expected_err;
+  int expected_status = 1;  // where expected_err is not empty
   const char* expected_out = "";
 };
 
@@ -38,10 +41,10 @@ std::vector<std::string> words(const std::string& s) {
 
 }  // namespace
 
-TEST(Failures, OneClearLineAndStatusTwo) {
+TEST(Failures, OneClearLineAndItsStatus) {
   const Case cases[] = {
       {"missing file", nullptr, "read in.dat i", "",
-       "recio_probe: cannot open \"in.dat\": No such file or directory\n"},
+       "recio_probe: cannot open \"in.dat\": No such file or directory\n", 2},
       {"bad real", "1\n\n5.x\n", "read in.dat ii", "",
        "recio_probe: in.dat:3: cannot read \"5.x\" as an integer\n"},
       {"bad real in a text record", " 2  5.x  3\n", "internal in.dat idd", "",
@@ -67,14 +70,14 @@ TEST(Failures, OneClearLineAndStatusTwo) {
       {"bytes that are not text", "\x01\xff\n", "read in.dat d", "",
        "recio_probe: in.dat:1: cannot read \"\\x01\\xFF\" as a real number\n"},
       {"standard input", nullptr, "stdin d", "\nabc\n",
-       "recio_probe: standard input:2: cannot read \"abc\" as a real number\n"},
+       "recio_probe: standard input:2: cannot read \"abc\" as a real number\n", 2},
       {"standard input ends", nullptr, "stdin d", "",
-       "recio_probe: standard input: unexpected end of file after record 0\n"},
+       "recio_probe: standard input: unexpected end of file after record 0\n", 2},
       {"a folder is not a data file", nullptr, "read . d", "",
-       "recio_probe: cannot open \".\": Is a directory\n"},
+       "recio_probe: cannot open \".\": Is a directory\n", 2},
       {"output in a missing folder", nullptr, "write nowhere/out.txt 2", "",
-       "recio_probe: cannot create \"nowhere/out.txt\": No such file or directory\n"},
-      {"a value read", "2.5\n", "read in.dat d", "", "", " 2.5\n"},
+       "recio_probe: cannot create \"nowhere/out.txt\": No such file or directory\n", 2},
+      {"a value read", "2.5\n", "read in.dat d", "", "", 0, " 2.5\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -83,7 +86,7 @@ TEST(Failures, OneClearLineAndStatusTwo) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(r.err, c.expected_err);
     EXPECT_EQ(r.out, c.expected_out);
-    EXPECT_EQ(r.status, *c.expected_err ? 2 : 0);
+    EXPECT_EQ(r.status, *c.expected_err ? c.expected_status : 0);
   }
 }
 
@@ -96,5 +99,5 @@ TEST(Failures, LongValueOfNonTextBytesIsShownCut) {
   std::string shown;
   for (int i = 0; i < 60; ++i) shown += "\\x80";
   EXPECT_EQ(r.err, "recio_probe: in.dat:1: cannot read \"" + shown + "...\" as an integer\n");
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 1);
 }

@@ -90,8 +90,10 @@ TEST(LinepopWriteFailures, StandardOutputFailingAtTheEndKeepsTheEarlierReport) {
 
 // Hostile data files and answers, each either read as the free-form rules
 // say (the report is then exactly that of the clean rotor, or differs only
-// where the input did) or rejected with one line and status 2, the earlier
-// report kept.  Sizes are tens of megabytes; CTest bounds the time.
+// where the input did) or rejected with one line, the earlier report kept:
+// status 1 for a data file refused for what it holds, 2 for an answer
+// that names no file that can be opened.  Sizes are tens of megabytes;
+// CTest bounds the time.
 TEST(LinepopHostileInput, AcceptedOrRejectedAsTheRulesSay) {
   // The report of the clean rotor, to compare with.
   std::string reference;
@@ -119,6 +121,7 @@ TEST(LinepopHostileInput, AcceptedOrRejectedAsTheRulesSay) {
     std::string input = answers;
     std::string err = "";  // empty: accepted
     std::function<std::string(const std::string&)> report = [](const std::string& r) { return r; };
+    int status = 1;  // when rejected: 1 for content refused, 2 for an answer that fails
   };
   const Case cases[] = {
       // Accepted.
@@ -146,7 +149,8 @@ TEST(LinepopHostileInput, AcceptedOrRejectedAsTheRulesSay) {
        replaced(rotor, " 2  5.5321773  3\n", " 2  " + std::string(100, '\xff') + "  3\n"), answers,
        "linepop: data.dat:10: cannot read \"" + shown_ff + "...\" as a real number\n"},
       {"a NUL byte in the data file's name", rotor, std::string("data\0.dat\n20\nreport.txt\n", 24),
-       "linepop: cannot open \"data\\x00.dat\": the name holds a NUL byte\n"},
+       "linepop: cannot open \"data\\x00.dat\": the name holds a NUL byte\n",
+       [](const std::string& r) { return r; }, 2},
       {"a level count of 32 MiB of digits",
        replaced(rotor, "\n 4\n", "\n " + std::string(big, '4') + "\n"), answers,
        "linepop: data.dat:2: a value of more than 4096 characters cannot be read\n"},
@@ -175,7 +179,7 @@ TEST(LinepopHostileInput, AcceptedOrRejectedAsTheRulesSay) {
       EXPECT_TRUE(read_file(s.dir / "report.txt") == c.report(reference))
           << "the report differs from the expected one";
     } else {
-      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.status, c.status);
       EXPECT_EQ(read_file(s.dir / "report.txt"), earlier);
     }
     EXPECT_EQ(entries(s.dir.path()), (std::vector<std::string>{"data.dat", "report.txt"}));

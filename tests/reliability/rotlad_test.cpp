@@ -42,8 +42,9 @@ struct Folder : reliability::Folder {
 
 // Hostile constants files and answers, each either read as the free-form
 // rules say (the file written is then exactly that of the clean
-// constants) or rejected with one line and status 2, the earlier file
-// kept.  Sizes are tens of megabytes; CTest bounds the time.
+// constants) or rejected with one line, the earlier file kept: status 1
+// for a constants file refused for what it holds, 2 for an answer that
+// cannot be used.  Sizes are tens of megabytes; CTest bounds the time.
 TEST(RotladHostileInput, AcceptedOrRejectedAsTheRulesSay) {
   std::string reference;
   {
@@ -65,6 +66,7 @@ TEST(RotladHostileInput, AcceptedOrRejectedAsTheRulesSay) {
     std::string constants;
     std::string input = answers;
     std::string err = "";  // empty: accepted
+    int status = 1;        // when rejected: 1 for content refused, 2 for an answer that fails
   };
   const Case cases[] = {
       // Accepted.
@@ -81,7 +83,7 @@ TEST(RotladHostileInput, AcceptedOrRejectedAsTheRulesSay) {
       {"an answer of 80 characters and then 32 MiB: a name cut short is not used", constants,
        "mol.const\nout.dat" + std::string(73, ' ') + junk_record + "\n",
        "rotlad: standard input:2: a file name may have at most 80 characters; this one has " +
-           std::to_string(80 + junk_record.find_last_not_of(' ') + 1) + "\n"},
+           std::to_string(80 + junk_record.find_last_not_of(' ') + 1) + "\n", 2},
       {"a UTF-8 byte order mark before the first value", "\xef\xbb\xbf" + constants, answers,
        "rotlad: mol.const:1: cannot read \"\\xEF\\xBB\\xBF3\" as an integer\n"},
       {"a NUL byte inside a value",
@@ -110,7 +112,7 @@ TEST(RotladHostileInput, AcceptedOrRejectedAsTheRulesSay) {
       EXPECT_TRUE(read_file(s.dir / "out.dat") == reference)
           << "the file written differs from that of the clean constants";
     } else {
-      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.status, c.status);
       EXPECT_EQ(read_file(s.dir / "out.dat"), earlier);
     }
     EXPECT_EQ(entries(s.dir.path()), (std::vector<std::string>{"mol.const", "out.dat"}));

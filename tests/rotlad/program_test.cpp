@@ -215,20 +215,24 @@ TEST(RotladProgram, TrailingBlanksInAnswersAreDropped) {
   expect_layout(lines_of(read_file(dir / "out.dat")), 2, 1);
 }
 
-// A constants file that cannot be read ends the run with status 2 and a
-// message naming it.  Both prompts have been answered by then (the second
-// prompt is on standard output), and the output file is not touched.
+// A constants file that cannot be opened ends the run with status 2; one
+// that was read and holds what cannot be used (a value that is not a
+// number, too few values) is refused, status 1.  Either way one message
+// names it, both prompts have been answered by then (the second prompt is
+// on standard output), and the output file is not touched.
 TEST(RotladProgram, BadConstantsFileEndsTheRun) {
   struct Case {
     const char* what;
     const char* content;  // nullptr: no file
+    int status;
   };
   const Case cases[] = {
-      {"missing", nullptr},
-      {"ends after six values", "20\n0.11011\n57635.968\n0.1835\n1.7E-7\n0\n"},
-      {"empty", ""},
-      {"dipole not a number", "20\ndebye\n57635.968\n0.1835\n1.7E-7\n0\n0\n"},
-      {"njmax not an integer", "20.5\n0.11011\n57635.968\n0.1835\n1.7E-7\n0\n0\n"},
+      {"missing", nullptr, 2},
+      {"ends after six values", "20\n0.11011\n57635.968\n0.1835\n1.7E-7\n0\n", 1},
+      {"empty", "", 1},
+      {"dipole not a number", "20\ndebye\n57635.968\n0.1835\n1.7E-7\n0\n0\n", 1},
+      {"njmax not an integer", "20.5\n0.11011\n57635.968\n0.1835\n1.7E-7\n0\n0\n", 1},
+      {"a value beyond double precision", "20\n1e999\n57635.968\n0.1835\n1.7E-7\n0\n0\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -236,7 +240,7 @@ TEST(RotladProgram, BadConstantsFileEndsTheRun) {
     if (c.content) write_file(dir / "mol.const", c.content);
     write_file(dir / "out.dat", "earlier content\n");
     const auto res = run_rotlad(dir.path());
-    EXPECT_EQ(res.status, 2);
+    EXPECT_EQ(res.status, c.status);
     EXPECT_EQ(res.out, prompts);
     EXPECT_NE(res.err.find("mol.const"), std::string::npos) << res.err;
     EXPECT_EQ(read_file(dir / "out.dat"), "earlier content\n");
