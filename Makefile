@@ -4,10 +4,16 @@ CTEST ?= ctest
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 BUILD_DIR ?= build
+# Installs from the distribution what the tests and the package need and
+# the machine lacks (sudo when not root); INSTALL_DEPS=true skips it.
+INSTALL_DEPS ?= bash tools/install_deps.sh
 
-.PHONY: all configure build test test-sanitize test-capacity demo package fuzz bench clean
+.PHONY: all deps configure build test test-sanitize test-capacity demo package fuzz bench clean
 
 all: build
+
+deps:
+	@$(INSTALL_DEPS)
 
 configure:
 	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
@@ -15,14 +21,18 @@ configure:
 build: configure
 	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
 
-# Without GoogleTest the configuration leaves a line saying what to
+# What is missing is installed first.  Without GoogleTest or a library
+# of ltespec and rotdiag the configuration leaves a line saying what to
 # install; then there are no tests to build or run.
-test: configure
+test:
+	@$(INSTALL_DEPS)
+	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	@if [ -f $(BUILD_DIR)/tests-missing.txt ]; then cat $(BUILD_DIR)/tests-missing.txt >&2; exit 2; fi
 	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
 	$(CTEST) --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 test-sanitize:
+	@$(INSTALL_DEPS)
 	$(CMAKE) -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DROTLINES_STATIC_RUNTIME=OFF $(CMAKE_FLAGS) \
 	  "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 	$(CMAKE) --build build-asan -j $(JOBS)
@@ -30,6 +40,7 @@ test-sanitize:
 
 # The same tests on a build with raised capacities.
 test-capacity:
+	@$(INSTALL_DEPS)
 	$(CMAKE) -S . -B build-cap -DCMAKE_BUILD_TYPE=Release -DLINEPOP_MAXLEV=120 -DROTLAD_MAXJ=60 $(CMAKE_FLAGS)
 	$(CMAKE) --build build-cap -j $(JOBS)
 	$(CTEST) --test-dir build-cap --output-on-failure -j $(JOBS)
@@ -44,6 +55,7 @@ demo:
 # The Debian package of the programs and their manual pages, built apart
 # from the tests in build-package/.
 package:
+	@$(INSTALL_DEPS)
 	$(CMAKE) -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DROTLINES_TESTS=OFF $(CMAKE_FLAGS)
 	$(CMAKE) --build build-package -j $(JOBS)
 	cd build-package && cpack -G DEB
@@ -58,4 +70,4 @@ bench: build
 	bash bench/run.sh
 
 clean:
-	rm -rf $(BUILD_DIR) build build-asan build-cap build-fuzz build-package build-nogtest
+	rm -rf $(BUILD_DIR) build build-asan build-cap build-fuzz build-package build-nogtest build-nolib
