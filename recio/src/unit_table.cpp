@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
+#include "recio/files_read.hpp"
 #include "recio/quoted.hpp"
 #include "recio/signals.hpp"
 #include "recio/temp_files.hpp"
@@ -63,24 +63,20 @@ Unit& unit_in_range(int n) {
   return table()[static_cast<std::size_t>(n)];
 }
 
-// The files opened for reading in this run, by identity: an output file
-// that is one of them would destroy the input it was made from.
-struct InputFile {
-  dev_t dev;
-  ino_t ino;
-  std::string name;
-};
-std::vector<InputFile>& inputs_read() {
-  static std::vector<InputFile> inputs;
-  return inputs;
-}
-
 // Ends the run when `st` is a file read earlier in this run.
 void refuse_input_as_output(const std::string& name, const struct stat& st) {
-  for (const InputFile& in : inputs_read()) {
-    if (in.dev != st.st_dev || in.ino != st.st_ino) continue;
+  if (const char* read_as = file_read_as(st)) {
     const std::string shown = quoted_name(name);
-    unit_failed("cannot create %s: it is the file read as %s", shown.c_str(), quoted_name(in.name));
+    unit_failed("cannot create %s: it is the file read as %s", shown.c_str(), read_as);
+  }
+}
+
+// Ends the run, before anything is written there, when standard output
+// is a file read in this run (`>> input`): its records would land in it.
+void refuse_standard_output_read(Unit& out) {
+  if (const char* read_as = standard_output_read_as()) {
+    out.out.clear();
+    unit_failed("cannot write standard output: it is the file read as %s", read_as);
   }
 }
 
@@ -166,9 +162,11 @@ Unit& reading_unit(int n) {
   let_held_interrupts_through();
   Unit& u = unit_in_range(n);
   if (u.mode != Unit::Mode::reading) unit_failed("unit %d is not open for reading", n);
-  // A prompt is on the terminal before its answer is awaited.
-  if (n == stdin_unit && table()[stdout_unit].mode == Unit::Mode::writing)
-    flush_unit(table()[stdout_unit]);
+  if (n == stdin_unit) {
+    note_standard_input();
+    // A prompt is on the terminal before its answer is awaited.
+    if (table()[stdout_unit].mode == Unit::Mode::writing) flush_unit(table()[stdout_unit]);
+  }
   return u;
 }
 
@@ -193,7 +191,7 @@ void open_reading(int n, const std::string& name) {
     ::close(fd);
     unit_failed("cannot open %s: %s", quoted_name(name), std::strerror(EISDIR));
   }
-  if (fstat(fd, &st) == 0) inputs_read().push_back({st.st_dev, st.st_ino, name});
+  if (fstat(fd, &st) == 0) remember_file_read(st, quoted_name(name));
   u.mode = Unit::Mode::reading;
   u.fd = fd;
   u.owns_fd = true;
@@ -228,6 +226,20 @@ void open_writing(int n, const std::string& name) {
   u.out.reserve(write_buffer_size + 256);
 }
 
+void note_standard_input() {
+  static bool noted = false;
+  if (noted) return;
+  noted = true;
+  struct stat st {};
+  if (fstat(0, &st) == 0 && S_ISREG(st.st_mode)) remember_file_read(st, "standard input");
+}
+
+int free_unit() noexcept {
+  for (int n = max_unit; n >= 0; --n)
+    if (table()[static_cast<std::size_t>(n)].mode == Unit::Mode::closed) return n;
+  return -1;
+}
+
 void on_unit_failure(UnitFailureHandler handler) noexcept { failure_handler = handler; }
 
 void finish_unit(int n) {
@@ -260,7 +272,7 @@ void finish_all_units() {
 
 void flush_standard_output() noexcept {
   Unit& out = table()[stdout_unit];
-  if (out.mode == Unit::Mode::writing && !out.out.empty()) {
+  if (out.mode == Unit::Mode::writing && !out.out.empty() && standard_output_read_as() == nullptr) {
     const char* p = out.out.data();
     std::size_t n = out.out.size();
     while (n > 0) {
@@ -333,6 +345,12 @@ void skip_record_rest(Unit& u) {
   while (!ended) next_piece(u, ended);
 }
 
+void put_bytes(Unit& u, std::string_view bytes) {
+  Unit& to = u.via_stdout ? table()[stdout_unit] : u;
+  to.out.append(bytes);
+  if (to.out.size() >= write_buffer_size) flush_unit(to);
+}
+
 void put_record(Unit& u, std::string_view record) {
   ++u.records;
   Unit& to = u.via_stdout ? table()[stdout_unit] : u;
@@ -344,6 +362,7 @@ void put_record(Unit& u, std::string_view record) {
 void flush_unit(Unit& u) {
   if (u.via_stdout) return flush_unit(table()[stdout_unit]);
   if (u.out.empty() || u.fd < 0) return;
+  if (&u == &table()[stdout_unit]) refuse_standard_output_read(u);
   write_all(u, u.out.data(), u.out.size());
   u.out.clear();
 }

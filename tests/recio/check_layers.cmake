@@ -15,11 +15,11 @@ set(layer_1 # text and number codecs, the format interpreter
   decimal edit_decimal edit_exponent edit_fields edit_fixed edit_number edit_text
   format format_edit list_item list_scanner number_scan quoted real_text text)
 set(layer_2 # output files and signals, with their temporary-file registry
-  output_file program_name signals temp_files)
+  files_read output_file program_name signals temp_files)
 set(layer_3 # the unit table
   unit_table units)
 set(layer_4 # the run
-  failure record_io run_program)
+  failure record_io run_program write_file)
 
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source folder> -P check_layers.cmake")

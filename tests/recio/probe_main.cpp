@@ -8,6 +8,10 @@
 //   recio_probe wait FILE            one record to FILE, then wait for a line
 //   recio_probe tell FILE N          N records to FILE and "  written" on
 //                                    standard output, before FILE is closed
+//   recio_probe bytes FILE N         N bytes 0, 1, ... 255, 0, 1, ... (no
+//                                    newline at the end) as the whole of FILE
+//   recio_probe copy FILE OUT        the first record of FILE (or of standard
+//                                    input, for "-") as the whole of OUT
 //   recio_probe commit FILE WHEN [NEXT]
 //                                    one record to FILE, with SIGTERM raised
 //                                    in its commit WHEN (before or after the
@@ -94,6 +98,18 @@ void probe() {
     for (int i = 1; i <= n; ++i) recio::write_list(3, {" line", i});
     recio::write_list(recio::stdout_unit, {" written"});
     recio::close_unit(3);
+  } else if (mode == "bytes") {
+    std::string bytes(static_cast<std::size_t>(std::atol(third)), '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i & 0xff);
+    recio::write_file(file, bytes);
+  } else if (mode == "copy") {
+    const bool from_stdin = std::strcmp(file, "-") == 0;
+    const int unit = from_stdin ? recio::stdin_unit : 1;
+    if (!from_stdin) recio::open_unit(unit, file, recio::Status::old);
+    recio::Text<80> record;
+    recio::read_text(unit, record);
+    if (!from_stdin) recio::close_unit(unit);
+    recio::write_file(third, record.trimmed());
   } else if (mode == "commit") {
     interrupted_point = std::strcmp(third, "before") == 0 ? recio::CommitPoint::before_rename
                                                           : recio::CommitPoint::after_rename;

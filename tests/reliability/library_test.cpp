@@ -40,6 +40,9 @@ const std::string three_records = "  line 1\n  line 2\n  line 3\n";
 using Names = std::vector<std::string>;
 
 Ended run_probe(Launch launch) { return Child(probe, launch).finish(); }
+Ended run_probe_as(const std::string& program, Launch launch) {
+  return Child(program, launch).finish();
+}
 
 mode_t mode_of(const fs::path& p) {
   struct stat st {};
@@ -453,4 +456,151 @@ TEST(RecioInterrupts, FaultsKeepTheirDefaultAction) {
   EXPECT_EQ(r.signal, SIGSEGV);
   EXPECT_EQ(r.err.find("interrupted"), std::string::npos) << r.err;
   EXPECT_EQ(read_file(dir / "out.txt"), earlier);
+}
+
+namespace {
+
+// The probe's "bytes" content: 0, 1, ... 255, 0, 1, ... with no newline.
+std::string byte_pattern(std::size_t n) {
+  std::string s(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i & 0xff);
+  return s;
+}
+
+// Runs `command` through the shell in `dir`, for the redirections of
+// standard input and output to files; PROBE in it is the probe.
+Ended run_shell(const fs::path& dir, std::string command) {
+  for (std::size_t at; (at = command.find("PROBE")) != std::string::npos;)
+    command.replace(at, 5, "'" + probe + "'");
+  return run_probe_as("/bin/sh", {.args = {"-c", command}, .dir = dir});
+}
+
+}  // namespace
+
+// A whole file made in memory (write_file) is written as a unit's file
+// is: byte for byte, through a temporary file that takes the name when
+// complete, keeping an existing file's permissions, through a link to the
+// file it names, through standard output when the name is its file; "-"
+// is a name like any other.  A failure is one line, status 2, and leaves
+// the earlier file as it was with nothing beside it.
+TEST(RecioWholeFiles, WrittenAsAUnitsFileIs) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> setup;
+    Launch launch;
+    std::string err;
+    std::function<void(const fs::path&, const Ended&)> check;
+    Names left;
+  };
+  const mode_t new_mode = 0666 & ~current_umask();
+  const std::string big = byte_pattern(70000);  // beyond one write buffer
+  const Case cases[] = {
+      {"a new name", [](const fs::path&) {}, {.args = {"bytes", "out.bin", "70000"}}, "",
+       [&](const fs::path& d, const Ended&) {
+         EXPECT_EQ(read_file(d / "out.bin"), big);
+         EXPECT_EQ(mode_of(d / "out.bin"), new_mode);
+       },
+       {"out.bin"}},
+      {"a regular file, its permissions kept",
+       [](const fs::path& d) {
+         write_file(d / "out.bin", std::string(100000, 'x'));
+         fs::permissions(d / "out.bin", fs::perms(0640));
+       },
+       {.args = {"bytes", "out.bin", "300"}}, "",
+       [](const fs::path& d, const Ended&) {
+         EXPECT_EQ(read_file(d / "out.bin"), byte_pattern(300));
+         EXPECT_EQ(mode_of(d / "out.bin"), 0640u);
+       },
+       {"out.bin"}},
+      {"\"-\" names a file", [](const fs::path&) {}, {.args = {"bytes", "-", "3"}}, "",
+       [](const fs::path& d, const Ended& r) {
+         EXPECT_EQ(read_file(d / "-"), byte_pattern(3));
+         EXPECT_EQ(r.out, "");
+       },
+       {"-"}},
+      {"a symbolic link",
+       [](const fs::path& d) {
+         write_file(d / "target.bin", earlier);
+         fs::create_symlink("target.bin", d / "link.bin");
+       },
+       {.args = {"bytes", "link.bin", "300"}}, "",
+       [](const fs::path& d, const Ended&) {
+         EXPECT_EQ(read_file(d / "target.bin"), byte_pattern(300));
+         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(d / "link.bin")));
+       },
+       {"link.bin", "target.bin"}},
+      {"/dev/stdout", [](const fs::path&) {}, {.args = {"bytes", "/dev/stdout", "300"}}, "",
+       [](const fs::path&, const Ended& r) { EXPECT_EQ(r.out, byte_pattern(300)); }, {}},
+      {"a full device", [](const fs::path&) {}, {.args = {"bytes", "/dev/full", "3"}},
+       "recio_probe: cannot write \"/dev/full\": No space left on device\n",
+       [](const fs::path&, const Ended&) {}, {}},
+      {"a full disk, after 4 KiB",
+       [](const fs::path& d) { write_file(d / "out.bin", earlier); },
+       {.args = {"bytes", "out.bin", "70000"}, .max_file_size = 4096},
+       "recio_probe: cannot write \"out.bin\": File too large\n",
+       [](const fs::path& d, const Ended&) { EXPECT_EQ(read_file(d / "out.bin"), earlier); },
+       {"out.bin"}},
+      {"a missing folder", [](const fs::path&) {}, {.args = {"bytes", "nowhere/out.bin", "3"}},
+       "recio_probe: cannot create \"nowhere/out.bin\": No such file or directory\n",
+       [](const fs::path&, const Ended&) {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    c.setup(dir.path());
+    Launch launch = c.launch;
+    launch.dir = dir.path();
+    const Ended r = run_probe(launch);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.err.empty() ? 0 : 2);
+    c.check(dir.path(), r);
+    EXPECT_EQ(entries(dir.path()), c.left);
+  }
+}
+
+// No output lands in a file the run has read, however it is reached: by
+// its name or another one, as a whole file or a unit's, through standard
+// input or standard output when they are regular files.  The run ends
+// with one line and status 2 before anything is written.  Standard input
+// counts only once it is read; a terminal or pipe for both streams is
+// normal use (the other tests run so).
+TEST(RecioFilesRead, NoOutputLandsInAFileRead) {
+  struct Case {
+    const char* command;  // run by the shell in the folder, which holds in.txt
+    std::string err;
+    std::string out_txt = "";  // out.txt afterwards ("" for none)
+    std::string in_after = "2.5\n";  // in.txt afterwards
+  };
+  const std::string in_txt = "2.5\n";
+  const Case cases[] = {
+      {"PROBE copy in.txt in.txt",
+       "recio_probe: cannot create \"in.txt\": it is the file read as \"in.txt\"\n"},
+      {"ln -s in.txt link && PROBE copy in.txt link",
+       "recio_probe: cannot create \"link\": it is the file read as \"in.txt\"\n"},
+      {"PROBE copy - in.txt < in.txt",
+       "recio_probe: cannot create \"in.txt\": it is the file read as standard input\n"},
+      {"PROBE read in.txt d >> in.txt",
+       "recio_probe: cannot write standard output: it is the file read as \"in.txt\"\n"},
+      {"PROBE stdin d < in.txt >> in.txt",
+       "recio_probe: cannot write standard output: it is the file read as standard input\n"},
+      {"PROBE copy in.txt /dev/stdout >> in.txt",
+       "recio_probe: cannot create \"/dev/stdout\": it is the file read as \"in.txt\"\n"},
+      // Other files, and standard input not read, are no matter.
+      {"PROBE copy - out.txt < in.txt", "", "2.5"},
+      {"PROBE stdin d < in.txt >> out.txt", "", " 2.5\n"},
+      {"PROBE write in.txt 1 < in.txt > out.txt", "", "", "  line 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    TempDir dir;
+    write_file(dir / "in.txt", in_txt);
+    const Ended r = run_shell(dir.path(), c.command);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.err.empty() ? 0 : 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read_file(dir / "in.txt"), c.in_after);
+    if (!c.out_txt.empty()) {
+      EXPECT_EQ(read_file(dir / "out.txt"), c.out_txt);
+    }
+  }
 }

@@ -7,16 +7,11 @@
 // Every operation starts at the beginning of a record and ends at the end
 // of one.
 //
-// None of these operations returns an error: a read or write that cannot
-// be done (a file that cannot be opened or written, a value that cannot be
-// read, an unexpected end of file) prints one line on standard error
-// naming the program, the file and the record, removes any output not yet
-// complete, and ends the run.  Its status says whose fault it was: a file
-// opened `old` was read, and a value in it that cannot be read, a record
-// short of values or an end come too soon refuses it for what it holds
-// (refused_status); the same on standard input (the answers to the
-// program's questions), and every file that cannot be opened, read or
-// written, is a failure (failure_status).
+// None of these operations returns an error: a failure (a file that cannot
+// be opened or written, a value that cannot be read, an unexpected end of
+// file) prints one line on standard error naming the program, the file and
+// the record, removes any output not yet complete, and ends the run with
+// exit status 2.
 #pragma once
 
 #include <exception>
@@ -56,6 +51,37 @@ void open_unit(int unit, std::string_view name, Status status);
 // Flushes and releases the unit.  Closing a unit that is not open does
 // nothing.
 void close_unit(int unit);
+
+// The files a run has read.  A file opened `old` is one of them, and so is
+// standard input, from its first read through stdin_unit, when it is a
+// regular file.  No output replaces one of them: opening a unit `unknown`
+// on one (however named: another name, a hard or symbolic link) ends the
+// run before anything is written, and so does writing to standard output
+// when it is a regular file that was read (`prog input >> input`).
+//
+// A file that the program reads by itself, not through a unit (a whole
+// file read at once), is added to them by one of these, called once it
+// has been read:
+//   note_file_read(fd, name)      the file open on descriptor `fd`, whose
+//                                 name is `name` (as messages show it);
+//   note_file_read(name)          the file that `name` now names;
+//   note_standard_input_read()    standard input, read by the program.
+// Only a regular file is added: a terminal, pipe or device may serve as
+// both input and output.
+void note_file_read(int fd, std::string_view name);
+void note_file_read(std::string_view name);
+void note_standard_input_read();
+
+// Writes `bytes` as the whole content of the file `name` (as given: no
+// blanks are trimmed, and "-" is a file name like any other), with the
+// protections of a unit opened `unknown` and closed: the bytes go to a
+// temporary file beside it, which takes the name only once complete; a
+// planted link is refused; a file this run has read is refused; a name
+// that is standard output's file is written through standard output.  A
+// failure is one line on standard error and ends the run with status 2,
+// the earlier file left as it was.  For outputs made whole in memory
+// (images, documents).
+void write_file(std::string_view name, std::string_view bytes);
 
 // Reads the next record into `var`: its first var.size() characters,
 // blank-padded when the record is shorter.  With AtEnd::report, returns

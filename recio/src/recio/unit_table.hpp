@@ -57,6 +57,14 @@ Unit& writing_unit(int n);
 void open_reading(int n, const std::string& name);
 void open_writing(int n, const std::string& name);
 
+// Adds standard input to the files this run has read, when it is a
+// regular file (see recio/files_read.hpp); done at its first read.
+void note_standard_input();
+
+// A unit number that no unit uses at this moment, the highest; -1 when
+// every unit is open.
+int free_unit() noexcept;
+
 // Finishes a unit's work and releases it: an output unit's records are
 // written and its file closed and given its name; an input unit's file is
 // closed.  A unit that is not open is left as it is.
@@ -67,7 +75,9 @@ void finish_unit(int n);
 void finish_all_units();
 
 // Hands standard output's pending records to the system, as far as it
-// goes; errors are left for the next write to meet.
+// goes; errors are left for the next write to meet.  Nothing is handed
+// over while standard output is a file this run has read: the next write
+// meets that.
 void flush_standard_output() noexcept;
 
 // Releases every unit open on a file without completing its output:
@@ -89,7 +99,11 @@ void skip_record_rest(Unit& u);
 // Writes one record (the newline is added).
 void put_record(Unit& u, std::string_view record);
 
-// Hands the unit's pending records to the system.
+// Writes `bytes` as they are, as part of no record.
+void put_bytes(Unit& u, std::string_view bytes);
+
+// Hands the unit's pending records to the system.  Standard output's
+// fail, and are dropped, when it is a file this run has read.
 void flush_unit(Unit& u);
 
 }  // namespace recio
