@@ -4,7 +4,10 @@
 #   rotlad on a constants file that asks for J = 0 .. 20,
 #   molconv on the largest LAMDA file of ../shared/field/lamda where that
 #   folder is there, else on a stand-in of the same shape and size
-#   (bench/make_inputs.sh), beside molconv --version, its start-up alone.
+#   (bench/make_inputs.sh), beside molconv --version, its start-up alone;
+# then ltemodel over a temperature grid (bench/ltemodel_grid.sh) and
+# molfile's catalogue reader on 10^6 generated cards
+# (bench/catalogue_read.sh).
 #
 # Prints for each program, beside a trivial process start (/bin/true):
 #   - the median wall time of many runs (start-up included),
@@ -229,3 +232,6 @@ fi
 
 echo
 bash "$root/bench/ltemodel_grid.sh" "$build"
+
+echo
+bash "$root/bench/catalogue_read.sh" "$build"

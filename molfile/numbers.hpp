@@ -1,24 +1,16 @@
-// Numbers as a LAMDA file writes them.
+// Numbers as the readers of molecular files take them: the record I/O
+// library's number functions (recio/number.hpp), one grammar for every
+// file and option: an optional sign, digits with an optional decimal
+// point, an optional exponent with e, E, d or D; the whole text, finite,
+// no non-zero value read as 0.
 #pragma once
 
-#include <string_view>
+#include "recio/number.hpp"
 
 namespace molfile {
 
-enum class NumberError {
-  none,
-  syntax,        // not a number of the kind asked for
-  out_of_range,  // a number, but too large (or a non-zero value too small) to hold
-};
-
-// An optional sign and decimal digits, the whole of `s`, fitting an int.
-NumberError parse_int(std::string_view s, int& out) noexcept;
-
-// The whole of `s` as a real number: an optional sign, digits with an
-// optional decimal point (digits on at least one side), an optional
-// exponent (e, E, d or D, an optional sign, digits).  The value must be
-// finite, and not a non-zero value that underflows to 0.  `out` is set
-// only on success.  Throws nothing but bad_alloc.
-NumberError parse_real(std::string_view s, double& out);
+using recio::NumberError;
+using recio::parse_int;
+using recio::parse_real;
 
 }  // namespace molfile

@@ -1,7 +1,8 @@
-// Numbers as LAMDA files write them.
+// Numbers as LAMDA files write them, read by recio's one number function.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "molfile/numbers.hpp"
 
@@ -38,6 +39,22 @@ TEST(LamdaNumbers, Reals) {
     EXPECT_EQ(molfile::parse_real(c.text, v), c.error) << c.text;
     EXPECT_EQ(v, c.error == NumberError::none ? c.value : -123.0) << c.text;
   }
+}
+
+// What the public function promises beyond the grammar: it neither
+// throws nor allocates (so a reader may call it on any text), and a text
+// longer than recio::max_value_chars is not a number, whatever it holds.
+TEST(LamdaNumbers, Contract) {
+  double d = 0;
+  int i = 0;
+  static_assert(noexcept(molfile::parse_real(std::string_view(), d)));
+  static_assert(noexcept(molfile::parse_int(std::string_view(), i)));
+  const std::string longest = std::string(recio::max_value_chars - 3, '0') + "2.5";
+  EXPECT_EQ(molfile::parse_real(longest, d), NumberError::none);
+  EXPECT_EQ(d, 2.5);
+  EXPECT_EQ(molfile::parse_real("0" + longest, d), NumberError::syntax);
+  EXPECT_EQ(molfile::parse_int(std::string(recio::max_value_chars, '0'), i), NumberError::none);
+  EXPECT_EQ(molfile::parse_int(std::string(recio::max_value_chars + 1, '0'), i), NumberError::syntax);
 }
 
 TEST(LamdaNumbers, Integers) {

@@ -13,7 +13,7 @@ cmake_minimum_required(VERSION 3.25)
 
 set(layer_1 # text and number codecs, the format interpreter
   decimal edit_decimal edit_exponent edit_fields edit_fixed edit_number edit_text
-  format format_edit list_item list_scanner number_scan quoted real_text text)
+  format format_edit list_item list_scanner number number_scan quoted real_text text)
 set(layer_2 # output files and signals, with their temporary-file registry
   files_read output_file program_name signals temp_files)
 set(layer_3 # the unit table
