@@ -1,8 +1,10 @@
 #include "lte/line.hpp"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "lte/curve_of_growth.hpp"
 #include "lte/radiation.hpp"
@@ -19,77 +21,215 @@ using phys::si::planck_h;
 
 constexpr double cm_per_km = phys::cm_per_km;
 constexpr double pi = phys::pi;
+constexpr double ln2 = std::numbers::ln2;
+constexpr double infinity = std::numeric_limits<double>::infinity();
 
-// A positive value formed both as a plain product and through its
-// logarithm: the product where it is a normal double, else exp(ln).
-double positive(double direct, double ln) {
-  if (direct >= DBL_MIN && direct <= DBL_MAX) return direct;
-  return std::exp(ln);
+// Below this a small quantity's first-order form is exact to the last
+// bit: 1 - exp(-x) = x (1 - x/2), G(tau) = tau (1 - tau / (2 sqrt 2)),
+// the next terms being below 1e-20 of the value.
+constexpr double first_order = 1e-10;
+
+// A magnitude held as m x 2^e with m in [0.5, 1) and e a wide integer:
+// products and quotients of doubles, and factors exp(x), that never
+// overflow or underflow on the way.  Each step costs at most one rounding
+// of m, so that a product of n factors is right to about n units in the
+// last place, however far its partial products stray beyond a double.
+// Only the value at the end is rounded to a double (to infinity or 0 when
+// it lies beyond one).
+class Scaled {
+ public:
+  // The magnitude of x.
+  explicit Scaled(double x = 1.0) { times(x); }
+
+  Scaled& times(double x) {
+    if (x == 0.0) zero_ = true;
+    if (std::isinf(x)) infinite_ = true;
+    int k = 0;
+    const double f = std::frexp(std::fabs(x), &k);
+    if (f != 0.0 && std::isfinite(f)) {
+      m_ *= f;
+      e_ += k;
+      normalise();
+    }
+    return *this;
+  }
+  Scaled& over(double x) {
+    if (x == 0.0) infinite_ = true;
+    if (std::isinf(x)) zero_ = true;
+    int k = 0;
+    const double f = std::frexp(std::fabs(x), &k);
+    if (f != 0.0 && std::isfinite(f)) {
+      m_ /= f;
+      e_ -= k;
+      normalise();
+    }
+    return *this;
+  }
+  Scaled& times(const Scaled& s) {
+    zero_ = zero_ || s.zero_;
+    infinite_ = infinite_ || s.infinite_;
+    m_ *= s.m_;
+    e_ += s.e_;
+    normalise();
+    return *this;
+  }
+  // Times exp(x): x split as k ln 2 + r with |r| <= ln 2 / 2.
+  Scaled& times_exp(double x) {
+    // Beyond +-1e6 the factor is far beyond any double, whatever the
+    // other factors (each within 2^+-1100).
+    if (x < -1e6) zero_ = true;
+    if (x > 1e6) infinite_ = true;
+    if (std::fabs(x) <= 1e6) {
+      const double k = std::nearbyint(x / ln2);
+      m_ *= std::exp(x - k * ln2);
+      e_ += static_cast<long long>(k);
+      normalise();
+    }
+    return *this;
+  }
+
+  bool zero() const { return zero_ && !infinite_; }
+  bool infinite() const { return infinite_; }
+
+  double value() const {
+    if (infinite_) return infinity;
+    if (zero_) return 0.0;
+    if (e_ > DBL_MAX_EXP) return infinity;
+    if (e_ < DBL_MIN_EXP - DBL_MANT_DIG - 1) return 0.0;
+    return std::ldexp(m_, static_cast<int>(e_));
+  }
+  double ln() const {
+    if (infinite_) return infinity;
+    if (zero_) return -infinity;
+    return std::log(m_) + static_cast<double>(e_) * ln2;
+  }
+
+ private:
+  void normalise() {
+    int k = 0;
+    m_ = std::frexp(m_, &k);
+    e_ += k;
+  }
+
+  double m_ = 1.0;
+  long long e_ = 0;
+  bool zero_ = false;
+  bool infinite_ = false;
+};
+
+// A signed value from a magnitude, +0 for a zero (never -0).
+double with_sign(double magnitude, bool negative) {
+  if (magnitude == 0.0) return 0.0;
+  return negative ? -magnitude : magnitude;
+}
+
+// 1 - exp(-x) for x >= 0, as a factor of `s`: x = numerator / denominator
+// is formed inside `s` where it would underflow as a double.
+void times_one_minus_exp(Scaled& s, double numerator, double denominator) {
+  const double x = numerator / denominator;
+  if (x < first_order) {
+    s.times(numerator).over(denominator).times(1.0 - x / 2.0);
+    return;
+  }
+  s.times(-std::expm1(-x));
+}
+
+// ln (exp(-E/T) / Q): the share of the molecules in one state of energy E.
+double ln_per_state(double e_k, double tex, const PartitionValue& q) {
+  if (q.lowest_k != 0.0) return -((e_k - q.lowest_k) / tex) - q.ln_relative;
+  return -(e_k / tex) - q.ln_q;
+}
+
+// The peak optical depth as a magnitude.
+Scaled peak_tau(const molfile::ModelLine& line, double column, double tex,
+                const PartitionValue& q, double width_kms) {
+  if (!(column > 0.0) || !(line.a > 0.0)) return Scaled(0.0);
+  Scaled tau(light_speed * light_speed * light_speed);
+  // g_u (exp(-E_l/T) - exp(-E_u/T)) / Q = g_u exp(-E_l/T) / Q (1 - exp(-(E_u - E_l)/T)).
+  tau.times(line.a).times(column).times(line.gu).times_exp(ln_per_state(line.el_k, tex, q));
+  times_one_minus_exp(tau, line.eu_k - line.el_k, tex);
+  tau.over(8.0 * pi * gaussian_area_per_fwhm).over(line.freq_hz).over(line.freq_hz);
+  tau.over(line.freq_hz).over(width_kms).over(cm_per_km);
+  return tau;
+}
+
+// G(tau0) / tau0 where tau0 is a double (thin to thick), G(tau0) where it
+// lies beyond one (`thick`).
+double growth_per_tau(double tau, bool& thick) {
+  thick = false;
+  if (tau < DBL_MIN) return 1.0;
+  if (tau < first_order) return 1.0 - tau / (2.0 * std::numbers::sqrt2);
+  if (tau <= 1e300) return gaussian_growth(tau) / tau;
+  thick = true;
+  return 0.0;
 }
 
 }  // namespace
 
 double product(double a, double b, double c) {
   if (a == 0.0 || b == 0.0 || c == 0.0) return 0.0;
-  const double direct = a * b * c;
-  const double magnitude =
-      positive(std::fabs(direct), std::log(std::fabs(a)) + std::log(std::fabs(b)) +
-                                      std::log(std::fabs(c)));
   const bool negative = (std::signbit(a) != std::signbit(b)) != std::signbit(c);
-  return negative ? -magnitude : magnitude;
+  return with_sign(Scaled(a).times(b).times(c).value(), negative);
 }
 
 double ln_peak_tau(const molfile::ModelLine& line, double column, double tex,
                    const PartitionValue& q, double width_kms) {
-  if (!(column > 0.0) || !(line.a > 0.0)) return -std::numeric_limits<double>::infinity();
-  const double nu = line.freq_hz;
-  const double width_cms = width_kms * cm_per_km;
-  // exp(-E_l/T) / Q, and the stimulated emission 1 - exp(-(E_u - E_l)/T).
-  const double ln_lower = -(line.el_k / tex) - q.ln_q;
-  const double stimulated = -std::expm1(-((line.eu_k - line.el_k) / tex));
-  return 3.0 * std::log(light_speed) + std::log(line.a) + std::log(column) +
-         std::log(line.gu) + ln_lower + std::log(stimulated) -
-         std::log(8.0 * pi * gaussian_area_per_fwhm) - 3.0 * std::log(nu) - std::log(width_cms);
+  return peak_tau(line, column, tex, q, width_kms).ln();
 }
 
 LineResult line_at(const molfile::ModelLine& line, const PartitionValue& q, double tex,
                    double column, const Conditions& conditions) {
   LineResult r;
-  r.pop_u = std::exp(std::log(line.gu) - line.eu_k / tex - q.ln_q);
-  r.ln_tau = ln_peak_tau(line, column, tex, q, conditions.width_kms);
-  if (r.ln_tau == -std::numeric_limits<double>::infinity()) {
-    r.tau = 0.0;
-  } else {
-    const double nu = line.freq_hz;
-    const double c3 = light_speed * light_speed * light_speed;
-    const double width_cms = conditions.width_kms * cm_per_km;
-    const double per_state = std::exp(-(line.el_k / tex) - q.ln_q);
-    const double stimulated = -std::expm1(-((line.eu_k - line.el_k) / tex));
-    const double direct = c3 * line.a / (8.0 * pi * nu * nu * nu * gaussian_area_per_fwhm *
-                                         width_cms) *
-                          column * line.gu * per_state * stimulated;
-    r.tau = positive(direct, r.ln_tau);
-  }
+  r.pop_u = Scaled(line.gu).times_exp(ln_per_state(line.eu_k, tex, q)).value();
+  const Scaled tau = peak_tau(line, column, tex, q, conditions.width_kms);
+  r.tau = tau.value();
+  r.ln_tau = tau.ln();
   const double contrast = radiation_temperature(line.freq_hz, tex) -
                           radiation_temperature(line.freq_hz, conditions.background_k);
-  if (contrast == 0.0 || r.tau == 0.0) return r;  // no line against the background
-  r.tr_k = contrast * -std::expm1(-r.tau);
-  const double growth =
-      std::isinf(r.tau) ? gaussian_growth_ln(r.ln_tau) : gaussian_growth(r.tau);
-  r.w_kkms = product(gaussian_area_per_fwhm * conditions.width_kms, contrast, growth);
-  r.flux_cgs = product(flux_per_w(line.freq_hz), r.w_kkms, 1.0);
+  if (contrast == 0.0 || tau.zero()) return r;  // no line against the background
+  const bool negative = contrast < 0.0;
+
+  // T_R = (J(Tex) - J(Tbg)) (1 - exp(-tau0)).
+  Scaled tr(contrast);
+  if (r.tau < first_order)
+    tr.times(tau).times(1.0 - r.tau / 2.0);
+  else
+    tr.times(-std::expm1(-r.tau));
+  r.tr_k = with_sign(tr.value(), negative);
+
+  // W = 1.0645 dv (J(Tex) - J(Tbg)) G(tau0).
+  Scaled w(contrast);
+  w.times(gaussian_area_per_fwhm).times(conditions.width_kms);
+  bool thick = false;
+  const double g_per_tau = growth_per_tau(r.tau, thick);
+  if (thick)
+    w.times(gaussian_growth_ln(r.ln_tau));
+  else
+    w.times(tau).times(g_per_tau);
+  r.w_kkms = with_sign(w.value(), negative);
+
+  // flux = 2 k nu^3 / c^3 W, W in cm/s.
+  const double nu = line.freq_hz;
+  Scaled flux(2.0 * boltzmann_k);
+  flux.times(nu).times(nu).times(nu).over(light_speed).over(light_speed).over(light_speed);
+  flux.times(cm_per_km).times(w);
+  r.flux_cgs = with_sign(flux.value(), negative);
   return r;
 }
 
 double upper_column_per_w(const molfile::ModelLine& line) {
   const double nu = line.freq_hz;
-  const double c3 = light_speed * light_speed * light_speed;
-  return 8.0 * pi * boltzmann_k * nu * nu * cm_per_km / (planck_h * c3 * line.a);
+  Scaled s(8.0 * pi * boltzmann_k);
+  s.times(nu).times(nu).times(cm_per_km).over(planck_h).over(light_speed).over(light_speed);
+  s.over(light_speed).over(line.a);
+  return s.value();
 }
 
 double flux_per_w(double freq_hz) {
-  const double c3 = light_speed * light_speed * light_speed;
-  return 2.0 * boltzmann_k * freq_hz * freq_hz * freq_hz / c3 * cm_per_km;
+  Scaled s(2.0 * boltzmann_k);
+  s.times(freq_hz).times(freq_hz).times(freq_hz).over(light_speed).over(light_speed);
+  s.over(light_speed).times(cm_per_km);
+  return s.value();
 }
 
 }  // namespace lte

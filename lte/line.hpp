@@ -7,10 +7,14 @@
 //   flux = 2 k nu^3 / c^3 x W                          (per steradian)
 //
 // with the exact SI constants, the line's measured frequency, and the
-// level energies in the Boltzmann factors.  Products are formed so that
-// every value that a double can hold comes out finite: where a plain
-// product would overflow or underflow on the way, it is taken through
-// logarithms.
+// level energies in the Boltzmann factors.  Every product is formed with
+// its binary exponent kept apart from its digits, so that no partial
+// product overflows or underflows on the way: every value that a double
+// can hold comes out finite and right to a few units in the last place,
+// however extreme the factors (a column density of 1e300 and a width of
+// 1e-300 km/s, an A of 1e280, a temperature of 1e308 K).  A value beyond
+// a double comes out infinite (or 0, below the smallest), for the caller
+// to refuse; never NaN.  A zero is never -0.
 #pragma once
 
 #include "lte/partition.hpp"
@@ -52,8 +56,8 @@ double upper_column_per_w(const molfile::ModelLine& line);
 double flux_per_w(double freq_hz);
 
 // a x b x c, finite and right whenever the true product is a finite
-// double: taken through logarithms when the plain product overflows or
-// underflows on the way.  0 when a factor is 0.
+// double, whatever the partial products: the binary exponents are kept
+// apart from the digits.  0 when a factor is 0.
 double product(double a, double b, double c);
 
 }  // namespace lte
