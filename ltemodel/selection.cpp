@@ -25,11 +25,25 @@ bool level_pair(const std::string& text, int& upper, int& lower) {
          molfile::parse_int(s.substr(dash + 1), lower) == molfile::NumberError::none;
 }
 
-bool matches(const molfile::ModelLine& line, const std::string& select) {
-  if (without_blanks(line.label) == without_blanks(select)) return true;
+// The lines `select` names, in order of precedence: the label exactly as
+// printed ("2 - 1"); else UPPER-LOWER level numbers ("3-2"); else the
+// label with blanks ignored ("2-1" for "2 - 1").  A LAMDA file's CO has
+// the label "2 - 1" on levels 3 and 2, so "2 - 1" and "3-2" name the same
+// line.
+std::vector<std::size_t> named(const molfile::Model& model, const std::string& select) {
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < model.lines.size(); ++i)
+    if (model.lines[i].label == select) found.push_back(i);
+  if (!found.empty()) return found;
   int upper = 0, lower = 0;
-  return line.upper > 0 && level_pair(select, upper, lower) && line.upper == upper &&
-         line.lower == lower;
+  if (level_pair(select, upper, lower))
+    for (std::size_t i = 0; i < model.lines.size(); ++i)
+      if (model.lines[i].upper == upper && model.lines[i].lower == lower) found.push_back(i);
+  if (!found.empty()) return found;
+  const std::string bare = without_blanks(select);
+  for (std::size_t i = 0; i < model.lines.size(); ++i)
+    if (without_blanks(model.lines[i].label) == bare) found.push_back(i);
+  return found;
 }
 
 }  // namespace
@@ -39,10 +53,9 @@ bool select_lines(const molfile::Model& model, const Options& options,
   chosen.clear();
   std::vector<bool> keep(model.lines.size(), options.lines.empty());
   for (const std::string& select : options.lines) {
-    bool found = false;
-    for (std::size_t i = 0; i < model.lines.size(); ++i)
-      if (matches(model.lines[i], select)) keep[i] = found = true;
-    if (!found) {
+    const std::vector<std::size_t> found = named(model, select);
+    for (const std::size_t i : found) keep[i] = true;
+    if (found.empty()) {
       error = "--line \"" + select + "\" matches no line of the file";
       return false;
     }

@@ -11,8 +11,9 @@
 namespace ltemodel {
 
 // The positions in `model.lines` of the lines that --line, --fmin and
-// --fmax keep, in file order.  A --line is a label as printed ("2 - 1",
-// blanks around the dash optional) or UPPER-LOWER level numbers.  Returns
+// --fmax keep, in file order.  A --line is a label exactly as printed
+// ("2 - 1"), else UPPER-LOWER level numbers ("3-2"), else a label with
+// its blanks left out ("2-1").  Returns
 // false with `error` set (naming what was asked) when a --line matches no
 // line or when nothing is left.
 bool select_lines(const molfile::Model& model, const Options& options,
