@@ -6,7 +6,7 @@
 #   bash fuzz/run.sh [SECONDS] [TARGET...]
 #
 # Targets: list_reader format_writer data_loader lamda_reader
-# data_file_agreement (default: all).  Environment:
+# data_file_agreement catalogue_reader (default: all).  Environment:
 #   FUZZ_RUNS=N   stop each target after N inputs as well (or only, with
 #                 SECONDS 0)
 #   CXX           the clang to use (default clang++)
@@ -22,7 +22,7 @@ set -euo pipefail
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(list_reader format_writer data_loader lamda_reader data_file_agreement)
+[ ${#targets[@]} -gt 0 ] || targets=(list_reader format_writer data_loader lamda_reader data_file_agreement catalogue_reader)
 
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -51,6 +51,7 @@ max_len() {
     list_reader) echo 8192 ;;
     data_loader) echo 16384 ;;
     lamda_reader) echo 32768 ;;
+    catalogue_reader) echo 8192 ;;
     *) echo 4096 ;;
   esac
 }
