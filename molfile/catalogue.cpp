@@ -50,7 +50,9 @@ std::string_view trimmed(std::string_view s) noexcept {
 }
 
 bool is_blank_line(std::string_view line) noexcept {
-  return line.find_first_not_of(" \t\r\f\v") == std::string_view::npos;
+  for (const char c : line)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\f' && c != '\v') return false;
+  return true;
 }
 
 // The number of lines of `text`: its line ends, and one more.
