@@ -9,8 +9,10 @@
 #include <cstddef>
 #include <string>
 
+#include "plot/caches.hpp"
 #include "plot/compose.hpp"
 #include "plot/range.hpp"
+#include "plot/utf8.hpp"
 
 namespace plot {
 
@@ -81,6 +83,7 @@ cairo_surface_t* make_surface(Format format, const Figure& fig, std::string& out
 }  // namespace
 
 bool render(const Figure& fig, Format format, std::string& bytes, std::string& error) {
+  release_caches_at_exit();
   bytes.clear();
   if (!check(fig, error)) return false;
   Extent e = data_extent(fig.series);
@@ -98,7 +101,8 @@ bool render(const Figure& fig, Format format, std::string& bytes, std::string& e
   cairo_surface_t* surface = make_surface(format, fig, out);
   if (format == Format::pdf && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
       !fig.title.empty()) {
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, fig.title.c_str());
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
+                                   valid_utf8(plain_text(fig.title)).c_str());
   }
   cairo_t* cr = cairo_create(surface);
   compose(cr, fig, x, y);

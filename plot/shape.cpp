@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <unordered_set>
+#include <vector>
 
 #include "plot/column_reducer.hpp"
 #include "plot/steps.hpp"
@@ -60,7 +59,16 @@ void steps_shape(const Series& s, const Frame& f, double least, Shape& out) {
 void point_shape(const Series& s, const Frame& f, bool bars, double cell, Shape& out) {
   std::size_t n = std::min(s.x.size(), s.y.size());
   bool have_errors = bars && s.y_error.size() == n;
-  std::unordered_set<std::uint64_t> seen;
+  // One marker per cell of the plot area: a million points draw no more
+  // markers than the cells they fall in, and a marker left out is
+  // covered by one at most a cell away.
+  auto columns = static_cast<std::size_t>(std::ceil(f.area.w / cell)) + 1;
+  auto rows = static_cast<std::size_t>(std::ceil(f.area.h / cell)) + 1;
+  std::vector<bool> taken(columns * rows, false);
+  auto cell_of = [&](double v, double origin, std::size_t count) {
+    double c = std::floor((v - origin) / cell);
+    return static_cast<std::size_t>(std::clamp(c, 0.0, static_cast<double>(count - 1)));
+  };
   for (std::size_t i = 0; i < n; ++i) {
     if (!finite_point(s, i)) continue;
     Point p{f.px(s.x[i]), f.py(s.y[i])};
@@ -70,12 +78,11 @@ void point_shape(const Series& s, const Frame& f, bool bars, double cell, Shape&
         out.bars.push_back({{p.x, f.py(lo)}, {p.x, f.py(hi)}});
       }
     }
-    // One marker per cell of half a marker's radius: a million points
-    // draw no more markers than the cells they fall in, and a marker
-    // left out is covered by one at most that far away.
-    auto cx = static_cast<std::uint32_t>(static_cast<std::int64_t>(std::floor(p.x / cell)));
-    auto cy = static_cast<std::uint32_t>(static_cast<std::int64_t>(std::floor(p.y / cell)));
-    if (seen.insert((std::uint64_t{cx} << 32) | cy).second) out.markers.push_back(p);
+    std::size_t k = cell_of(p.y, f.area.y, rows) * columns + cell_of(p.x, f.area.x, columns);
+    if (!taken[k]) {
+      taken[k] = true;
+      out.markers.push_back(p);
+    }
   }
 }
 

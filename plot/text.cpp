@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "plot/caches.hpp"
+#include "plot/utf8.hpp"
+
 namespace plot {
 
 namespace {
@@ -16,6 +19,8 @@ constexpr double sub_drop = 0.22;
 constexpr double super_rise = 0.38;
 
 void select_font(cairo_t* cr, const Font& font, double size) {
+  // Fonts fill cairo's and fontconfig's caches.
+  release_caches_at_exit();
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
                          font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, size);
@@ -52,7 +57,7 @@ TextBox measure_text(cairo_t* cr, const std::vector<TextRun>& runs, const Font& 
     double size = run_size(run, font);
     select_font(cr, font, size);
     cairo_text_extents_t te;
-    cairo_text_extents(cr, run.text.c_str(), &te);
+    cairo_text_extents(cr, valid_utf8(run.text).c_str(), &te);
     box.width += te.x_advance;
     cairo_font_extents(cr, &fe);
     double shift = run_shift(run, font);
@@ -77,9 +82,10 @@ void draw_text(cairo_t* cr, const std::vector<TextRun>& runs, const Font& font, 
   for (const TextRun& run : runs) {
     select_font(cr, font, run_size(run, font));
     cairo_move_to(cr, pen, baseline + run_shift(run, font));
-    cairo_show_text(cr, run.text.c_str());
+    std::string text = valid_utf8(run.text);
+    cairo_show_text(cr, text.c_str());
     cairo_text_extents_t te;
-    cairo_text_extents(cr, run.text.c_str(), &te);
+    cairo_text_extents(cr, text.c_str(), &te);
     pen += te.x_advance;
   }
 }

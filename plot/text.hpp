@@ -1,5 +1,6 @@
 // Measuring and drawing a line of text, with its subscripts and
-// superscripts, in the figure's sans-serif font.
+// superscripts, in the figure's sans-serif font.  Bytes that are not
+// UTF-8 are drawn as U+FFFD (plot/utf8.hpp).
 #pragma once
 
 #include <cairo.h>

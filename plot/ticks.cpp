@@ -66,6 +66,11 @@ Ticks ticks_at(Range range, double step) {
   double slack = 1e-9 * step;
   double first = std::ceil((range.lo - slack) / step);
   double last = std::floor((range.hi + slack) / step);
+  // A step that does not fit the range (none, or far too small: a span
+  // that underflows) gives no ticks rather than a runaway count.
+  if (!(step > 0) || !std::isfinite(first) || !std::isfinite(last) || last - first > 1000) {
+    return t;
+  }
   for (double k = first; k <= last; ++k) {
     double v = k * step;
     t.values.push_back(k == 0 ? 0.0 : v);
@@ -111,7 +116,9 @@ Ticks ticks_at(Range range, double step) {
 Ticks choose_ticks(Range range, double length, double min_spacing,
                    const std::function<bool(const Ticks&)>& labels_fit) {
   double span = range.span();
-  double step = nice_step(span * min_spacing / std::max(length, 1.0));
+  double raw = span * min_spacing / std::max(length, 1.0);
+  if (!(raw > 0) || !std::isfinite(raw)) return {};
+  double step = nice_step(raw);
   Ticks t = ticks_at(range, step);
   // Wider steps until the labels fit, as long as that keeps two ticks.
   for (int tries = 0; tries < 40 && !labels_fit(t); ++tries) {

@@ -23,7 +23,8 @@ double nice_step(double raw);
 double next_nice_step(double step);
 
 // The ticks of `range` at `step`: every multiple of it inside the range,
-// labelled with as many decimals as the step needs.  Labels use the
+// labelled with as many decimals as the step needs (none if the step is
+// not positive, or would make more than a thousand).  Labels use the
 // minus sign U+2212; where the largest value is 10^6 or more, or below
 // 10^-3, they read "m×10^{n}" (the figure's markup for a superscript)
 // with one exponent for the whole axis.
@@ -32,7 +33,8 @@ Ticks ticks_at(Range range, double step);
 // The ticks of a range drawn `length` units long: the smallest nice step
 // that puts ticks at least `min_spacing` apart and for which
 // `labels_fit` holds (the caller measures the labels), never fewer than
-// two ticks when a step gives two.
+// two ticks when a step gives two.  None for a span too small for a
+// double to divide.
 Ticks choose_ticks(Range range, double length, double min_spacing,
                    const std::function<bool(const Ticks&)>& labels_fit);
 

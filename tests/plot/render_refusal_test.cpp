@@ -43,9 +43,11 @@ TEST(RenderRefusal, EveryFormatRefusesWithAMessage) {
       {"empty series", figure({line({}, {})}), "nothing to draw"},
       {"only non-finite points", figure({line({nan, 1, inf}, {1, nan, 2}), line({2}, {-inf})}),
        "no point has a finite x and y"},
-      {"x and y of different lengths", figure({line({1, 2}, {1, 2}), line({1, 2, 3}, {1, 2}, "model")}),
+      {"x and y of different lengths",
+       figure({line({1, 2}, {1, 2}), line({1, 2, 3}, {1, 2}, "model")}),
        "series 2 (model) has 3 x values and 2 y values"},
-      {"error bars not one per point", figure({bars}), "series 1 (measured) has 1 error bars for 2 points"},
+      {"error bars not one per point", figure({bars}),
+       "series 1 (measured) has 1 error bars for 2 points"},
       {"span beyond the doubles", figure({line({-big, big}, {0, 1})}), "span"},
       {"too small", figure({line({0, 1}, {0, 1})}, 99, 600), "outside 100 to 20000"},
       {"too large", figure({line({0, 1}, {0, 1})}, 1000, 20001), "outside 100 to 20000"},
@@ -61,9 +63,12 @@ TEST(RenderRefusal, EveryFormatRefusesWithAMessage) {
   }
 }
 
-TEST(RenderRefusal, OneFinitePointOrAConstantStillDraws) {
-  for (const plot::Series& s : {line({nan, 3, 4}, {1, 2, nan}), line({1, 2, 3}, {0, 0, 0}),
-                                line({5, 5}, {-7, -7})}) {
+TEST(RenderRefusal, OneFinitePointAConstantOrATinySpanStillDraws) {
+  const double tiniest = std::numeric_limits<double>::denorm_min();
+  for (const plot::Series& s :
+       {line({nan, 3, 4}, {1, 2, nan}), line({1, 2, 3}, {0, 0, 0}), line({5, 5}, {-7, -7}),
+        line({0, 1e-320}, {0, 2e-320}), line({0, tiniest}, {0, 1}),
+        line({1e300, 1e301}, {-1e307, 1e307})}) {
     plot::Figure fig;
     fig.series = {s};
     std::string bytes, error;

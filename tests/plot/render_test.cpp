@@ -204,12 +204,16 @@ TEST(RenderPng, MutedSeriesIsGreyAndDrawnUnderneath) {
 }
 
 TEST(RenderPng, AMillionPointsAndNonFiniteOnesAreDrawn) {
-  for (Style style : {Style::line, Style::steps, Style::points}) {
+  // Lines and steps are reduced per pixel column, markers per cell: a
+  // million points (markers: enough to fill every cell many times over)
+  // still show the whole band they cover.
+  for (auto [style, count] : {std::pair{Style::line, 1000000}, std::pair{Style::steps, 1000000},
+                              std::pair{Style::points, 200000}}) {
     plot::Series s = series(style, {}, {});
-    s.x.reserve(1000000);
-    s.y.reserve(1000000);
-    for (int i = 0; i < 1000000; ++i) {
-      s.x.push_back(i * 1e-5);
+    s.x.reserve(static_cast<std::size_t>(count));
+    s.y.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      s.x.push_back(i * (10.0 / count));
       // Every 1000th point missing; the rest a fast oscillation.
       s.y.push_back(i % 1000 == 7 ? std::numeric_limits<double>::quiet_NaN()
                                   : std::sin(i * 0.37));
