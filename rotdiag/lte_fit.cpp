@@ -1,0 +1,167 @@
+#include "rotdiag/lte_fit.hpp"
+
+#include <Eigen/Dense>
+#include <unsupported/Eigen/NonLinearOptimization>
+#include <unsupported/Eigen/NumericalDiff>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "lte/line.hpp"
+#include "lte/thin_column.hpp"
+
+namespace rotdiag {
+
+namespace {
+
+// Residuals too large to mean anything (a model W of 0 against a measured
+// one, far from the answer) are held at this, so that the solver can
+// step back.
+constexpr double huge_residual = 1e10;
+
+struct Residuals {
+  using Scalar = double;
+  using InputType = Eigen::VectorXd;
+  using ValueType = Eigen::VectorXd;
+  using JacobianType = Eigen::MatrixXd;
+  enum { InputsAtCompileTime = Eigen::Dynamic, ValuesAtCompileTime = Eigen::Dynamic };
+
+  const Problem* p = nullptr;
+
+  int inputs() const { return 2; }
+  int values() const { return static_cast<int>(p->lines.size()); }
+
+  double temperature(double ln_excess) const { return p->background_k + std::exp(ln_excess); }
+
+  int operator()(const Eigen::VectorXd& x, Eigen::VectorXd& r) const {
+    const double column = std::exp(x[0]);
+    const double t = temperature(x[1]);
+    const lte::PartitionValue q = p->partition->at(t);
+    for (std::size_t i = 0; i < p->lines.size(); ++i) {
+      const Measurement& m = p->lines[i];
+      const double w_model =
+          lte::line_at(p->line(i), q, t, column, {p->width_kms, p->background_k}).w_kkms;
+      double v = p->with_sigma ? (m.w_kkms - w_model) / m.sigma_kkms
+                               : std::log(m.w_kkms) - std::log(w_model);
+      if (!std::isfinite(v)) v = huge_residual;
+      r[static_cast<Eigen::Index>(i)] = v;
+    }
+    return 0;
+  }
+};
+
+// Where to start when the diagram gave nothing: T at the mean upper
+// energy (above the background), N from the thin lines at that T.
+void fallback_start(const Problem& p, double& ln_n, double& t) {
+  double energy = 0.0;
+  for (std::size_t i = 0; i < p.lines.size(); ++i) energy += p.line(i).eu_k;
+  t = std::max(energy / static_cast<double>(p.lines.size()), 2.0 * p.background_k + 1.0);
+  const lte::PartitionValue q = p.partition->at(t);
+  double upper = 0.0, share = 0.0;
+  for (std::size_t i = 0; i < p.lines.size(); ++i) {
+    if (p.lines[i].w_kkms <= 0.0) continue;
+    const molfile::ModelLine& ml = p.line(i);
+    upper += lte::thin_upper_column(ml, p.lines[i].w_kkms, t, p.background_k);
+    share += std::exp(std::log(ml.gu) - ml.eu_k / t - q.ln_q);
+  }
+  ln_n = upper > 0.0 && share > 0.0 ? std::log(upper / share) : std::log(1e12);
+}
+
+bool converged(Eigen::LevenbergMarquardtSpace::Status s) {
+  using namespace Eigen::LevenbergMarquardtSpace;
+  switch (s) {
+    case RelativeReductionTooSmall:
+    case RelativeErrorTooSmall:
+    case RelativeErrorAndReductionTooSmall:
+    case CosinusTooSmall:
+    case FtolTooSmall:
+    case XtolTooSmall:
+    case GtolTooSmall: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+Fit fit_lte(const Problem& p, const Fit& start) {
+  Fit f;
+  f.method = Method::lte;
+  f.lines.resize(p.lines.size());
+  f.used = p.lines.size();
+  for (LineFit& lf : f.lines) lf.used = true;
+  const std::size_t least = p.with_sigma ? 2 : 3;
+  if (p.lines.size() < least) {
+    f.status = FitStatus::unfittable;
+    f.why = "too few lines for a fit: " + std::to_string(p.lines.size()) + " (at least " +
+            std::to_string(least) + (p.with_sigma ? " with sigma_kkms)" : " without sigma_kkms)");
+    return f;
+  }
+
+  double ln_n = start.ln_n;
+  double t = start.t_k;
+  if (start.status != FitStatus::done || !(t > p.background_k) || !std::isfinite(ln_n))
+    fallback_start(p, ln_n, t);
+
+  // Forward differences while searching; central ones for the covariance.
+  Eigen::NumericalDiff<Residuals, Eigen::Forward> functor;
+  functor.p = &p;
+  Eigen::VectorXd x(2);
+  x << ln_n, std::log(t - p.background_k);
+  Eigen::LevenbergMarquardt<Eigen::NumericalDiff<Residuals, Eigen::Forward>> lm(functor);
+  lm.parameters.ftol = 1e-15;
+  lm.parameters.xtol = 1e-15;
+  lm.parameters.maxfev = 4000;
+  const Eigen::LevenbergMarquardtSpace::Status status = lm.minimize(x);
+  f.iterations = static_cast<int>(lm.iter);
+  f.ln_n = x[0];
+  f.t_k = functor.temperature(x[1]);
+  if (!converged(status) || !std::isfinite(f.ln_n) || !std::isfinite(f.t_k)) {
+    f.status = FitStatus::not_converged;
+    f.why = "the least-squares solver stopped without settling after " +
+            std::to_string(lm.nfev) + " evaluations of the model";
+    return f;
+  }
+  f.converged = true;
+
+  Eigen::VectorXd r(static_cast<Eigen::Index>(p.lines.size()));
+  functor(x, r);
+  Eigen::NumericalDiff<Residuals, Eigen::Central> central;
+  central.p = &p;
+  Eigen::MatrixXd jac(static_cast<Eigen::Index>(p.lines.size()), 2);
+  central.df(x, jac);
+  f.chi2 = r.squaredNorm();
+  f.dof = p.lines.size() - 2;
+  f.scaled = !p.with_sigma;
+  Eigen::Matrix2d cov = (jac.transpose() * jac).inverse();
+  if (f.scaled) cov *= f.chi2 / static_cast<double>(f.dof);
+  // From (ln N, ln(T - T_bg)) to (ln N, T).
+  const double dt = f.t_k - p.background_k;
+  f.var_ln_n = cov(0, 0);
+  f.cov_ln_n_t = dt * cov(0, 1);
+  f.var_t = dt * dt * cov(1, 1);
+
+  const double scatter = f.dof > 0 ? std::sqrt(f.chi2 / static_cast<double>(f.dof)) : 0.0;
+  const double column = std::exp(f.ln_n);
+  const lte::PartitionValue q = p.partition->at(f.t_k);
+  for (std::size_t i = 0; i < p.lines.size(); ++i) {
+    const molfile::ModelLine& ml = p.line(i);
+    const Measurement& m = p.lines[i];
+    LineFit& lf = f.lines[i];
+    const lte::LineResult model =
+        lte::line_at(ml, q, f.t_k, column, {p.width_kms, p.background_k});
+    lf.tau = model.tau;
+    lf.w_model = model.w_kkms;
+    const double per_w = lte::thin_upper_column(ml, 1.0, f.t_k, p.background_k) / ml.gu;
+    if (m.w_kkms > 0.0) {
+      lf.y = std::log(per_w * m.w_kkms);
+      lf.sigma_y = p.with_sigma ? m.sigma_kkms / m.w_kkms : scatter;
+    }
+    lf.model_y = std::log(per_w * model.w_kkms);
+    const double v = r[static_cast<Eigen::Index>(i)];
+    lf.residual = p.with_sigma ? v : (scatter > 0.0 ? v / scatter : 0.0);
+  }
+  return f;
+}
+
+}  // namespace rotdiag

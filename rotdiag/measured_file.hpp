@@ -1,0 +1,43 @@
+// The measured lines: a CSV file with a header row.
+//
+// Columns are found by their names in the header (any order; others are
+// passed over):
+//   label             the line as the molecule's file labels it ("2 - 1")
+//   upper, lower      or its upper and lower level numbers
+//   freq_ghz          or its frequency, matched to the nearest line
+//   w_kkms            integrated intensity, K km/s (required)
+//   sigma_kkms        its 1 sigma (optional)
+// A row names its line by the first of label, upper and lower, freq_ghz
+// that it fills.  Blank lines, and lines whose first character other than
+// a blank is '#', are passed over.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "molfile/model.hpp"
+#include "molfile/molecule.hpp"
+#include "rotdiag/problem.hpp"
+
+namespace rotdiag {
+
+struct MeasuredFile {
+  std::vector<Measurement> lines;  // in the file's order
+  bool with_sigma = false;         // every line has sigma_kkms
+  // Rows passed over, to be told: the row's line number and why.
+  std::vector<molfile::ReadError> notes;
+};
+
+// Reads `text` against `model`.  Rows whose w_kkms is blank are passed
+// over with a note.  Refused (false, `err` naming the line and what is
+// wrong): a header without w_kkms or without a way to name lines; a row
+// with more or fewer fields than the header, naming no line or one the
+// model lacks or one that is measured already, an unreadable or infinite
+// value, a sigma_kkms of 0 or below; a sigma_kkms blank in some rows and
+// given in others; a W of 0 or below without sigma_kkms; no line measured
+// at all.  Never throws but for bad_alloc.
+bool read_measured(std::string_view text, const molfile::Model& model, double match_mhz,
+                   MeasuredFile& out, molfile::ReadError& err);
+
+}  // namespace rotdiag
