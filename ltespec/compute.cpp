@@ -1,0 +1,99 @@
+#include "ltespec/compute.hpp"
+
+#include <algorithm>
+
+#include "cmdline/number_text.hpp"
+#include "lte/partition.hpp"
+#include "lte/spectrum.hpp"
+
+namespace ltespec {
+
+namespace {
+
+std::string shortest(double v) {
+  std::string s;
+  cmdline::append_shortest(s, v + 0.0);
+  return s;
+}
+
+// What the partition function cannot tell at the component's Tex: a
+// level sum missing molecules above the file's highest level, or a table
+// extended beyond its range.
+void partition_warnings(const Component& c, const molfile::Model& model,
+                        const lte::PartitionValue& q, void (*warn)(const std::string&)) {
+  const std::string who = c.name + ": ";
+  if (q.top_fraction > 1e-3) {
+    std::string pct;
+    cmdline::append_significant(pct, 100.0 * q.top_fraction, 2);
+    warn(who + "at " + shortest(c.tex_k) + " K the highest level of " + c.file + " still holds " +
+         pct + " % of the molecules: Q is underestimated, and the lines overestimated");
+  }
+  if (q.outside != 0 && model.table) {
+    const molfile::PartitionTable& t = *model.table;
+    const double edge = q.outside < 0 ? t.t_k.front() : t.t_k.back();
+    std::string ratio;
+    cmdline::append_significant(ratio, q.outside < 0 ? edge / c.tex_k : c.tex_k / edge, 3);
+    warn(who + shortest(c.tex_k) + " K lies " + (q.outside < 0 ? "below" : "above") +
+         " the partition table (" + shortest(t.t_k.front()) + " to " + shortest(t.t_k.back()) +
+         " K), a factor " + ratio + " beyond its " + (q.outside < 0 ? "lowest" : "highest") +
+         " temperature: Q is extended by the power law of its nearest segment" +
+         (q.outside < 0 ? ", which underestimates Q below the table" : ""));
+  }
+}
+
+}  // namespace
+
+void compute_spectrum(const Spectrum& spectrum, const std::vector<Component>& components,
+                      const std::vector<molfile::Model>& models, const lte::ChannelGrid& grid,
+                      SpectrumResult& out, void (*warn)(const std::string&)) {
+  out.grid = grid;
+  out.total_k.assign(grid.count, 0.0);
+  out.components.clear();
+  const double band_lo = grid.edge(0);
+  const double band_hi = grid.edge(grid.count);
+  for (std::size_t k = 0; k < components.size(); ++k) {
+    const Component& c = components[k];
+    const molfile::Model& model = models[k];
+    const lte::PartitionValue q = lte::Partition(model).at(c.tex_k);
+    partition_warnings(c, model, q, warn);
+    lte::OpacityProfile profile;
+    profile.convention = spectrum.convention;
+    profile.vlsr_kms = c.vlsr_kms;
+    profile.fwhm_kms = c.fwhm_kms;
+    const std::vector<lte::OpacityLine> lines =
+        lte::opacity_lines(model, q, c.tex_k, c.column_cm2, profile);
+    ComponentSpectrum cs;
+    cs.name = c.name;
+    for (const lte::OpacityLine& l : lines) {
+      if (l.lo_hz < l.hi_hz && l.lo_hz < band_hi && l.hi_hz > band_lo) {
+        ++cs.lines_reaching;
+        cs.rest_hz = l.rest_hz;
+      }
+    }
+    lte::ChannelAverages averages;
+    lte::channel_averages(grid, profile, lines, averages);
+    lte::component_brightness(grid, averages, c.tex_k, spectrum.background_k, spectrum.beam,
+                              c.size_arcsec, cs.t_k);
+    cs.tau = std::move(averages.tau);
+    // The dilution grows with frequency for a dish: its largest value is
+    // at the top of the band.
+    cs.eta_max = std::max(lte::dilution(spectrum.beam, c.size_arcsec, grid.centre(0)),
+                          lte::dilution(spectrum.beam, c.size_arcsec, grid.centre(grid.count - 1)));
+    for (std::size_t i = 0; i < grid.count; ++i) out.total_k[i] += cs.t_k[i];
+    out.components.push_back(std::move(cs));
+  }
+
+  double eta_sum = 0;
+  for (const ComponentSpectrum& cs : out.components) eta_sum += cs.eta_max;
+  if (out.components.size() > 1 && eta_sum > 1.0) {
+    std::string sum;
+    cmdline::append_significant(sum, eta_sum, 3);
+    warn("the components' beam dilutions add up to " + sum +
+         ", above 1: they cannot all sit side by side in the beam, as their brightnesses are "
+         "added (components along one line of sight are not modelled)");
+  }
+  for (const ComponentSpectrum& cs : out.components)
+    if (cs.lines_reaching == 0) warn(cs.name + ": no line reaches into the band");
+}
+
+}  // namespace ltespec

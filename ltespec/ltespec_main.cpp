@@ -1,0 +1,205 @@
+#include "ltespec/ltespec_main.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ltespec/axis.hpp"
+#include "ltespec/compute.hpp"
+#include "ltespec/csv_output.hpp"
+#include "ltespec/fits_output.hpp"
+#include "ltespec/model_file.hpp"
+#include "ltespec/observed.hpp"
+#include "ltespec/options.hpp"
+#include "ltespec/plot_output.hpp"
+#include "molfile/load_model.hpp"
+#include "plot/render.hpp"
+#include "recio/record_io.hpp"
+
+namespace ltespec {
+
+namespace {
+
+std::span<const char* const> arguments;
+
+constexpr int output_unit = 3;
+constexpr int refused_status = 1;
+constexpr int failure_status = 2;
+
+// Nothing has been written when these end the run: no output is open.
+[[noreturn]] void end_with_message(const std::string& message, int status, bool usage = false) {
+  const std::string text = "ltespec: " + message + (usage ? ". Try 'ltespec --help'.\n" : "\n");
+  std::fputs(text.c_str(), stderr);
+  std::exit(status);
+}
+
+void warn(const std::string& message) { recio::warn("warning: %s", message.c_str()); }
+
+void note_read(const std::string& name) {
+  if (name == "-")
+    recio::note_standard_input_read();
+  else
+    recio::note_file_read(name);
+}
+
+// Each component's name once: a second "co" becomes "co_2".
+void unique_names(std::vector<Component>& components) {
+  std::map<std::string, int> seen;
+  for (const Component& c : components) seen[c.name] = 0;
+  std::map<std::string, int> used;
+  for (Component& c : components) {
+    if (++used[c.name] == 1) continue;
+    int k = used[c.name];
+    std::string name;
+    do {
+      name = c.name + "_" + std::to_string(k++);
+    } while (seen.count(name) > 0);
+    seen[name] = 0;
+    c.name = name;
+  }
+}
+
+// The command as typed, for the FITS file's history.
+std::string command_text(const std::vector<std::string>& words) {
+  std::string text = "ltespec";
+  for (const std::string& w : words) {
+    text += ' ';
+    if (w.empty() || w.find_first_of(" \t'\"\\$") != std::string::npos) {
+      text += '\'';
+      for (const char ch : w) text += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+      text += '\'';
+    } else {
+      text += w;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+void set_arguments(int argc, const char* const* argv) {
+  if (argc > 0)
+    arguments = std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1));
+}
+
+void ltespec_main() {
+  Request request;
+  const cmdline::Parsed parsed = parse_options(arguments, request);
+  switch (parsed.kind) {
+    case cmdline::Parsed::Kind::help:
+    case cmdline::Parsed::Kind::version: {
+      std::string_view text = parsed.text;
+      while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        recio::write_text(recio::stdout_unit, text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+      }
+      recio::stop_run();
+    }
+    case cmdline::Parsed::Kind::usage_error: end_with_message(parsed.text, failure_status, true);
+    case cmdline::Parsed::Kind::run: break;
+  }
+
+  if (request.model_file) {
+    std::string message;
+    if (read_model_file(*request.model_file, request, message) != ModelStatus::read)
+      end_with_message(message, failure_status);
+    note_read(*request.model_file);
+  }
+  const Spectrum& spectrum = request.spectrum;
+  std::vector<Component>& components = request.components;
+  {
+    int from_stdin = request.model_file && *request.model_file == "-" ? 1 : 0;
+    for (const Component& c : components) from_stdin += c.file == "-" ? 1 : 0;
+    if (from_stdin > 1) end_with_message("standard input (-) can be read only once", failure_status, true);
+  }
+  unique_names(components);
+
+  // The channels.
+  lte::ChannelGrid grid;
+  Observed observed;
+  if (spectrum.observed) {
+    std::string message;
+    switch (read_observed(*spectrum.observed, observed, message)) {
+      case ObservedStatus::unreadable: end_with_message(message, failure_status);
+      case ObservedStatus::refused: end_with_message(message, refused_status);
+      case ObservedStatus::read: break;
+    }
+    note_read(*spectrum.observed);
+    grid = observed.grid;
+  } else {
+    std::string error;
+    if (!band_channels(spectrum.fmin_ghz, spectrum.fmax_ghz, spectrum.channel_mhz, grid, error))
+      end_with_message(error, failure_status, !request.model_file);
+  }
+
+  // The molecules.
+  std::vector<molfile::Model> models(components.size());
+  for (std::size_t k = 0; k < components.size(); ++k) {
+    const Component& c = components[k];
+    const molfile::LoadResult loaded =
+        molfile::load_model(c.file, c.format, c.partition_table, models[k]);
+    switch (loaded.status) {
+      case molfile::LoadStatus::unreadable: end_with_message(loaded.message, failure_status);
+      case molfile::LoadStatus::refused: end_with_message(loaded.message, refused_status);
+      case molfile::LoadStatus::loaded: break;
+    }
+    note_read(c.file);
+    if (c.partition_table) note_read(*c.partition_table);
+    for (const std::string& w : loaded.warnings) warn(w);
+  }
+
+  SpectrumResult result;
+  compute_spectrum(spectrum, components, models, grid, result, warn);
+
+  // Everything is made in memory before any file is written.
+  const Outputs& out = request.outputs;
+  std::string fits;
+  if (out.fits) {
+    FitsHeader header;
+    if (out.rest_ghz) {
+      header.rest_hz = *out.rest_ghz * 1e9;
+    } else {
+      std::size_t reaching = 0;
+      for (const ComponentSpectrum& c : result.components) reaching += c.lines_reaching;
+      if (reaching == 1)
+        for (const ComponentSpectrum& c : result.components)
+          if (c.lines_reaching == 1) header.rest_hz = c.rest_hz;
+    }
+    header.history.push_back(command_text(request.command));
+    std::string error;
+    if (!fits_bytes(result, header, fits, error)) end_with_message(*out.fits + ": " + error, failure_status);
+  }
+  std::string picture;
+  if (out.plot) {
+    plot::Format format = plot::Format::png;
+    plot::format_from_name(*out.plot, format);
+    const plot::Figure fig =
+        spectrum_figure(result, components, spectrum.observed ? &observed : nullptr);
+    std::string error;
+    if (!plot::render(fig, format, picture, error))
+      end_with_message(*out.plot + ": " + error, failure_status);
+  }
+
+  if (out.fits) recio::write_file(*out.fits, fits);
+  if (out.plot) recio::write_file(*out.plot, picture);
+  const bool csv_wanted = out.csv || (!out.fits && !out.plot);
+  if (csv_wanted) {
+    const bool to_file = out.csv && *out.csv != "-";
+    const int unit = to_file ? output_unit : recio::stdout_unit;
+    if (to_file) recio::open_unit(unit, *out.csv, recio::Status::unknown);
+    recio::write_text(unit, csv_header(result));
+    std::string row;
+    for (std::size_t i = 0; i < grid.count; ++i) {
+      csv_row(result, i, row);
+      recio::write_text(unit, row);
+    }
+    if (to_file) recio::close_unit(unit);
+  }
+  recio::stop_run();
+}
+
+}  // namespace ltespec

@@ -1,0 +1,259 @@
+#include "ltespec/model_file.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <toml++/toml.h>
+
+#include "ltespec/axis.hpp"
+
+namespace ltespec {
+
+namespace {
+
+enum class Range { any, non_negative, positive };
+
+// "KEY" followed by `what`.
+std::string about(std::string_view key, std::string_view what) {
+  std::string s;
+  s.reserve(key.size() + what.size() + 3);
+  s += '"';
+  s.append(key);
+  s += "\" ";
+  s.append(what);
+  return s;
+}
+
+class Reader {
+ public:
+  Reader(const std::string& path, Request& request) : path_(path), request_(request) {
+    const std::filesystem::path p(path);
+    if (path != "-") folder_ = p.parent_path();
+  }
+
+  bool read(const toml::table& root) {
+    const toml::table* spectrum = nullptr;
+    const toml::array* components = nullptr;
+    for (const auto& [key, node] : root) {
+      if (key.str() == "spectrum") {
+        spectrum = node.as_table();
+        if (!spectrum) return fail(key.source(), "\"spectrum\" must be a table: [spectrum]");
+      } else if (key.str() == "component") {
+        components = node.as_array();
+        if (!components || !components->is_array_of_tables())
+          return fail(key.source(), "\"component\" must be tables: [[component]]");
+      } else {
+        return fail(key.source(), "unknown key \"" + std::string(key.str()) +
+                                      "\" (the tables are [spectrum] and [[component]])");
+      }
+    }
+    if (!spectrum) return fail(1, "no [spectrum] table");
+    if (!components || components->empty()) return fail(1, "no [[component]] table");
+    if (!read_spectrum(*spectrum)) return false;
+    for (const toml::node& c : *components)
+      if (!read_component(*c.as_table())) return false;
+    return true;
+  }
+
+  const std::string& message() const { return message_; }
+
+ private:
+  bool fail(std::size_t line, const std::string& what) {
+    message_ = path_ + ":" + std::to_string(line) + ": " + what;
+    return false;
+  }
+  bool fail(const toml::source_region& where, const std::string& what) {
+    return fail(where.begin.line, what);
+  }
+
+  std::string resolve(const std::string& name) const {
+    if (name == "-" || folder_.empty() || std::filesystem::path(name).is_absolute()) return name;
+    return (folder_ / name).string();
+  }
+
+  // Each key of `table` must be among `known`.
+  bool only_known(const toml::table& table, std::initializer_list<std::string_view> known,
+                  const char* where) {
+    for (const auto& [key, node] : table) {
+      bool found = false;
+      for (const std::string_view k : known) found = found || key.str() == k;
+      if (!found)
+        return fail(key.source(), "unknown key \"" + std::string(key.str()) + "\" in " + where);
+    }
+    return true;
+  }
+
+  bool number(const toml::table& table, std::string_view key, Range range, double& out,
+              bool& present) {
+    const toml::node* node = table.get(key);
+    present = node != nullptr;
+    if (!node) return true;
+    double v = 0;
+    if (const auto* i = node->as_integer()) {
+      v = static_cast<double>(i->get());
+    } else if (const auto* f = node->as_floating_point()) {
+      v = f->get();
+    } else {
+      return fail(node->source(), about(key, "must be a number"));
+    }
+    const char* need = nullptr;
+    if (!std::isfinite(v)) need = "a finite number";
+    else if (range == Range::positive && !(v > 0.0)) need = "above 0";
+    else if (range == Range::non_negative && !(v >= 0.0)) need = "0 or above";
+    if (need) return fail(node->source(), about(key, std::string("must be ") + need));
+    out = v + 0.0;
+    return true;
+  }
+
+  bool number(const toml::table& table, std::string_view key, Range range, double& out) {
+    bool present = false;
+    return number(table, key, range, out, present);
+  }
+
+  bool required_number(const toml::table& table, std::string_view key, Range range, double& out,
+                       const char* where) {
+    bool present = false;
+    if (!number(table, key, range, out, present)) return false;
+    if (!present)
+      return fail(table.source(), "missing key " + about(key, std::string("in ") + where));
+    return true;
+  }
+
+  bool text(const toml::table& table, std::string_view key, std::optional<std::string>& out) {
+    const toml::node* node = table.get(key);
+    if (!node) return true;
+    const auto* s = node->as_string();
+    if (!s) return fail(node->source(), about(key, "must be a string"));
+    if (s->get().empty())
+      return fail(node->source(), about(key, "must not be empty"));
+    out = s->get();
+    return true;
+  }
+
+  bool read_spectrum(const toml::table& t) {
+    if (!only_known(t, {"band", "channel", "tbg", "beam", "dish", "velocity", "observed"},
+                    "[spectrum]"))
+      return false;
+    Spectrum& s = request_.spectrum;
+    std::optional<std::string> band;
+    std::optional<std::string> velocity;
+    if (!text(t, "band", band) || !text(t, "velocity", velocity) ||
+        !text(t, "observed", s.observed))
+      return false;
+    bool has_channel = false;
+    bool has_beam = false;
+    bool has_dish = false;
+    if (!number(t, "channel", Range::positive, s.channel_mhz, has_channel) ||
+        !number(t, "tbg", Range::non_negative, s.background_k) ||
+        !number(t, "beam", Range::positive, s.beam.fwhm_arcsec, has_beam) ||
+        !number(t, "dish", Range::positive, s.beam.dish_m, has_dish))
+      return false;
+    if (has_beam && has_dish)
+      return fail(t.get("dish")->source(), "\"beam\" and \"dish\" exclude each other");
+    beam_given_ = has_beam || has_dish;
+    if (band) {
+      std::string error;
+      if (!parse_band(*band, s.fmin_ghz, s.fmax_ghz, error))
+        return fail(t.get("band")->source(), "\"band\": " + error);
+    }
+    if (velocity && !lte::convention_from_name(*velocity, s.convention))
+      return fail(t.get("velocity")->source(),
+                  "\"velocity\" is radio, optical or relativistic, not \"" + *velocity + "\"");
+    if (s.observed) {
+      if (band || has_channel)
+        return fail(t.get(band ? "band" : "channel")->source(),
+                    "\"observed\" gives the channels: no \"band\" or \"channel\" with it");
+      s.observed = resolve(*s.observed);
+    } else {
+      if (!band) return fail(t.source(), "missing key \"band\" in [spectrum]");
+      if (!has_channel) return fail(t.source(), "missing key \"channel\" in [spectrum]");
+    }
+    return true;
+  }
+
+  bool read_component(const toml::table& t) {
+    const char* where = "[[component]]";
+    if (!only_known(t, {"file", "column_cm2", "tex_k", "fwhm_kms", "vlsr_kms", "size_arcsec",
+                        "partition_table", "name"},
+                    where))
+      return false;
+    Component c;
+    std::optional<std::string> file;
+    std::optional<std::string> name;
+    if (!text(t, "file", file) || !text(t, "partition_table", c.partition_table) ||
+        !text(t, "name", name))
+      return false;
+    if (!file) return fail(t.source(), "missing key \"file\" in [[component]]");
+    bool has_size = false;
+    if (!required_number(t, "column_cm2", Range::non_negative, c.column_cm2, where) ||
+        !required_number(t, "tex_k", Range::positive, c.tex_k, where) ||
+        !required_number(t, "fwhm_kms", Range::positive, c.fwhm_kms, where) ||
+        !number(t, "vlsr_kms", Range::any, c.vlsr_kms) ||
+        !number(t, "size_arcsec", Range::positive, c.size_arcsec, has_size))
+      return false;
+    if (has_size && !beam_given_)
+      return fail(t.get("size_arcsec")->source(),
+                  "\"size_arcsec\" needs a beam: \"beam\" or \"dish\" in [spectrum]");
+    c.file = resolve(*file);
+    if (c.partition_table) c.partition_table = resolve(*c.partition_table);
+    c.name = name ? *name : file_stem(*file);
+    c.explicit_name = name.has_value();
+    request_.components.push_back(std::move(c));
+    return true;
+  }
+
+  std::string path_;
+  Request& request_;
+  std::filesystem::path folder_;
+  std::string message_;
+  bool beam_given_ = false;
+};
+
+}  // namespace
+
+ModelStatus read_model_text(const std::string& path, std::string_view text, Request& request,
+                            std::string& message) {
+  toml::table root;
+  try {
+    root = toml::parse(text, path);
+  } catch (const toml::parse_error& e) {
+    message = path + ":" + std::to_string(e.source().begin.line) + ": " +
+              std::string(e.description());
+    return ModelStatus::unreadable;
+  }
+  Reader reader(path, request);
+  if (!reader.read(root)) {
+    message = reader.message();
+    return ModelStatus::unreadable;
+  }
+  return ModelStatus::read;
+}
+
+ModelStatus read_model_file(const std::string& path, Request& request, std::string& message) {
+  std::string text;
+  if (path == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+      message = path + ": cannot read: Is a directory";
+      return ModelStatus::unreadable;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      message = path + ": cannot open: " + std::strerror(errno);
+      return ModelStatus::unreadable;
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+  }
+  return read_model_text(path, text, request, message);
+}
+
+}  // namespace ltespec

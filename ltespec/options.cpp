@@ -1,0 +1,196 @@
+#include "ltespec/options.hpp"
+
+#include <string>
+#include <utility>
+
+#include "ltespec/axis.hpp"
+#include "plot/figure.hpp"
+
+namespace ltespec {
+
+namespace {
+
+constexpr const char* description =
+    "The spectrum a telescope sees of molecules in LTE: every line of each\n"
+    "component on a frequency axis, opacities adding where lines overlap,\n"
+    "averaged over real channels.  One component per FILE, all with the same\n"
+    "conditions (-N, -T, -w, --vlsr, --size), or components that differ, from\n"
+    "a model file (--model).  FILE is a transition data file, a LAMDA file,\n"
+    "or a JPL/CDMS catalogue file (with --partition-table); - reads standard\n"
+    "input.";
+
+constexpr const char* footer =
+    "Output: CSV with the columns freq_ghz,tb_k then tau_NAME for each\n"
+    "component (the channel mean of its opacity; NAME is the file's stem), on\n"
+    "standard output unless --fits or --plot is given without -o.  Components\n"
+    "add their brightness: they sit side by side in the beam.\n"
+    "Exit status: 0 done, 1 a file refused for what it holds, 2 usage error or\n"
+    "failure, 128+N interrupted by signal N.";
+
+std::string no_trailing_blank(const std::string& name) {
+  if (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+    return "a file name must not end in a blank";
+  return {};
+}
+
+cmdline::Parsed usage(std::string what) {
+  return cmdline::Parsed{cmdline::Parsed::Kind::usage_error, std::move(what)};
+}
+
+}  // namespace
+
+cmdline::Parsed parse_options(std::span<const char* const> args, Request& request) {
+  CLI::App app;
+  cmdline::set_conventions(app, "ltespec", description);
+  app.footer(footer);
+  using cmdline::Range;
+  Component c;
+  Spectrum& s = request.spectrum;
+  Outputs& out = request.outputs;
+  std::vector<std::string> files;
+  double beam = 0;
+  double dish = 0;
+  double rest = 0;
+
+  // The component.
+  CLI::Option* column = cmdline::add_number(app, "-N,--column", c.column_cm2,
+                                            "total column density, cm-2", Range::non_negative);
+  CLI::Option* tex =
+      cmdline::add_number(app, "-T,--tex", c.tex_k, "excitation temperature, K", Range::positive);
+  CLI::Option* width = cmdline::add_number(app, "-w,--width", c.fwhm_kms,
+                                           "FWHM of the lines' opacity, km/s", Range::positive);
+  CLI::Option* vlsr = cmdline::add_number(app, "--vlsr", c.vlsr_kms,
+                                          "velocity of the source, km/s (default 0)", Range::any);
+  CLI::Option* size = cmdline::add_number(
+      app, "--size", c.size_arcsec,
+      "FWHM of the source, arcsec (default: it fills the beam); needs --beam or --dish",
+      Range::positive);
+  CLI::Option* table =
+      app.add_option("--partition-table", c.partition_table,
+                     "partition function of a catalogue file: the JPL catdir.cat, the CDMS "
+                     "partition-function table, or a two-column table T Q")
+          ->type_name("TABLE");
+  CLI::Option* format =
+      app.add_option_function<std::string>(
+             "--format",
+             [&c](const std::string& kind) {
+               if (kind == "data")
+                 c.format = molfile::Format::data;
+               else if (kind == "lamda")
+                 c.format = molfile::Format::lamda;
+               else if (kind == "cat")
+                 c.format = molfile::Format::catalogue;
+               else
+                 throw CLI::ValidationError("--format: the format is data, lamda or cat, not \"" +
+                                            kind + "\"");
+             },
+             "read each FILE as KIND: data, lamda or cat (default: told from the content)")
+          ->type_name("KIND");
+
+  // The axis and the telescope.
+  CLI::Option* band_option =
+      app.add_option_function<std::string>(
+             "--band",
+             [&s](const std::string& text) {
+               std::string error;
+               if (!parse_band(text, s.fmin_ghz, s.fmax_ghz, error))
+                 throw CLI::ValidationError("--band: " + error);
+             },
+             "the band FMIN:FMAX, GHz (LSRK), cut into channels of --channel")
+          ->type_name("FMIN:FMAX");
+  CLI::Option* channel = cmdline::add_number(app, "--channel", s.channel_mhz,
+                                             "channel width, MHz", Range::positive);
+  CLI::Option* observed =
+      app.add_option("--observed", s.observed,
+                     "compute on the channels of an observed spectrum: a CSV file with columns "
+                     "freq_ghz and tb_k, or a one-dimensional FITS spectrum in LSRK")
+          ->type_name("FILE");
+  CLI::Option* velocity =
+      app.add_option_function<std::string>(
+             "--velocity",
+             [&s](const std::string& name) {
+               if (!lte::convention_from_name(name, s.convention))
+                 throw CLI::ValidationError(
+                     "--velocity: the convention is radio, optical or relativistic, not \"" +
+                     name + "\"");
+             },
+             "velocity convention: radio (default), optical or relativistic")
+          ->type_name("KIND");
+  CLI::Option* beam_option = cmdline::add_number(
+      app, "--beam", beam, "FWHM of the Gaussian beam, arcsec", Range::positive);
+  CLI::Option* dish_option = cmdline::add_number(
+      app, "--dish", dish, "diameter of the dish, m: a beam of FWHM 1.2 lambda/D", Range::positive);
+  CLI::Option* tbg = cmdline::add_number(
+      app, "--tbg", s.background_k,
+      "background radiation temperature, K (default 2.725; 0 for none)", Range::non_negative);
+
+  CLI::Option* model =
+      app.add_option("--model", request.model_file,
+                     "the components and the axis from a model file (TOML): [spectrum] and "
+                     "[[component]] tables")
+          ->type_name("MODEL");
+
+  // The outputs.
+  app.add_option("-o,--output", out.csv,
+                 "write the CSV to OUT (replaced only when complete); - for standard output")
+      ->type_name("OUT")
+      ->check(no_trailing_blank);
+  app.add_option("--fits", out.fits, "write the spectrum as a FITS file")
+      ->type_name("OUT.fits")
+      ->check(no_trailing_blank);
+  app.add_option("--plot", out.plot, "draw the spectrum: OUT.png, OUT.pdf or OUT.svg")
+      ->type_name("OUT")
+      ->check([](const std::string& name) -> std::string {
+        plot::Format f = plot::Format::png;
+        if (!plot::format_from_name(name, f))
+          return "--plot: the file name ends in .png, .pdf or .svg, not \"" + name + "\"";
+        return no_trailing_blank(name);
+      });
+  CLI::Option* rest_option = cmdline::add_number(
+      app, "--rest", rest, "rest frequency of the FITS file (RESTFRQ), GHz", Range::positive);
+
+  app.add_option("FILE", files, "the molecules' files, one component each (- for standard input)");
+
+  cmdline::Parsed parsed = cmdline::parse(app, args);
+  if (parsed.kind != cmdline::Parsed::Kind::run) return parsed;
+
+  for (const char* a : args) request.command.emplace_back(a);
+  if (rest_option->count() > 0) out.rest_ghz = rest;
+  if (beam_option->count() > 0 && dish_option->count() > 0)
+    return usage("--beam and --dish exclude each other");
+  s.beam = lte::Beam{beam, dish};
+  for (const auto* name : {&out.fits, &out.plot})
+    if (*name && **name == "-") return usage("--fits and --plot write files: - is not one");
+
+  if (model->count() > 0) {
+    if (!files.empty()) return usage("--model takes no FILE: the model file names them");
+    for (const CLI::Option* o : {column, tex, width, vlsr, size, table, format, band_option,
+                                 channel, observed, velocity, beam_option, dish_option, tbg})
+      if (o->count() > 0)
+        return usage(o->get_name() + " goes in the model file with --model");
+    return parsed;
+  }
+
+  if (files.empty()) return usage("no FILE given");
+  if (column->count() == 0) return usage("no column density given (-N)");
+  if (tex->count() == 0) return usage("no excitation temperature given (-T)");
+  if (width->count() == 0) return usage("no line width given (-w)");
+  if (observed->count() > 0) {
+    if (band_option->count() > 0 || channel->count() > 0)
+      return usage("--observed gives the channels: no --band or --channel with it");
+  } else {
+    if (band_option->count() == 0) return usage("no band given (--band FMIN:FMAX or --observed)");
+    if (channel->count() == 0) return usage("no channel width given (--channel)");
+  }
+  if (size->count() > 0 && beam_option->count() == 0 && dish_option->count() == 0)
+    return usage("--size needs a beam (--beam or --dish)");
+  for (const std::string& file : files) {
+    Component one = c;
+    one.file = file;
+    one.name = file_stem(file);
+    request.components.push_back(std::move(one));
+  }
+  return parsed;
+}
+
+}  // namespace ltespec

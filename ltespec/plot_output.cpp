@@ -1,0 +1,65 @@
+#include "ltespec/plot_output.hpp"
+
+#include "cmdline/number_text.hpp"
+
+namespace ltespec {
+
+namespace {
+
+std::string significant(double v) {
+  std::string s;
+  cmdline::append_significant(s, v + 0.0, 3);
+  return s;
+}
+
+std::vector<double> centres_ghz(const lte::ChannelGrid& grid) {
+  std::vector<double> x(grid.count);
+  for (std::size_t i = 0; i < grid.count; ++i) x[i] = grid.centre(i) / 1e9;
+  return x;
+}
+
+}  // namespace
+
+plot::Figure spectrum_figure(const SpectrumResult& result, const std::vector<Component>& components,
+                             const Observed* observed) {
+  plot::Figure fig;
+  fig.x_label = "Frequency (GHz, LSRK)";
+  fig.y_label = "T_B (K)";
+  fig.title = "LTE spectrum";
+  if (observed) {
+    plot::Series s;
+    s.style = plot::Series::Style::steps;
+    s.x = centres_ghz(observed->grid);
+    s.y = observed->tb_k;
+    s.label = "observed";
+    s.muted = true;
+    fig.series.push_back(std::move(s));
+  }
+  const std::vector<double> x = centres_ghz(result.grid);
+  if (result.components.size() > 1) {
+    for (const ComponentSpectrum& c : result.components) {
+      plot::Series s;
+      s.style = plot::Series::Style::steps;
+      s.x = x;
+      s.y = c.t_k;
+      s.label = c.name;
+      fig.series.push_back(std::move(s));
+    }
+  }
+  plot::Series total;
+  total.style = plot::Series::Style::steps;
+  total.x = x;
+  total.y = result.total_k;
+  total.label = result.components.size() > 1 ? "sum" : result.components.front().name;
+  fig.series.push_back(std::move(total));
+  for (const Component& c : components) {
+    std::string note = c.name + ": N = " + significant(c.column_cm2) + " cm^{-2}, T_{ex} = " +
+                       significant(c.tex_k) + " K, Δv = " + significant(c.fwhm_kms) + " km/s";
+    if (c.vlsr_kms != 0.0) note += ", v = " + significant(c.vlsr_kms) + " km/s";
+    if (c.size_arcsec > 0.0) note += ", " + significant(c.size_arcsec) + "\"";
+    fig.notes.push_back(std::move(note));
+  }
+  return fig;
+}
+
+}  // namespace ltespec
