@@ -32,7 +32,10 @@ Placement place_box(const Rect& area, double w, double h, double inset, const Oc
     bool clash = false;
     for (const Rect& t : taken) clash = clash || r.overlaps(t);
     if (clash) continue;
-    int hidden = ink.count(r);
+    // Data just outside the box count too: a line running along its
+    // edge looks hidden as well.
+    const double clear = inset / 2;
+    int hidden = ink.count({r.x - clear, r.y - clear, r.w + 2 * clear, r.h + 2 * clear});
     if (!best.found || hidden < best.hidden) best = {r, hidden, true};
   }
   return best;

@@ -6,7 +6,10 @@
 namespace plot {
 
 Style style_for(int width, int height) {
-  double s = std::clamp(std::min(width / 1000.0, height / 600.0), 0.7, 6.0);
+  // Figures are mostly seen scaled to a page's width, so text grows with
+  // the width; a short figure holds it back so that the labels do not
+  // crowd out the data.
+  double s = std::clamp(std::min(width / 1000.0, height / 450.0), 0.7, 6.0);
   Style st;
   st.scale = s;
   st.tick = {15 * s, false};

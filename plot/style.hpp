@@ -1,6 +1,7 @@
 // The sizes a figure is drawn with: fonts, line widths, markers and
-// spacing, in device units, grown with the figure from the sizes that
-// read well on a 1000 x 600 pixel image.
+// spacing, in device units, grown with the figure's width (held back
+// when it is short) from the sizes that read well on an image 1000
+// pixels wide.
 #pragma once
 
 namespace plot {
@@ -21,9 +22,9 @@ struct Style {
   double swatch_length = 32;     // a legend entry's sample of the line
 };
 
-// The style for a figure of `width` x `height` units.  Fonts are never
-// smaller than on a 1000 x 600 image shrunk by 0.7, however small the
-// figure.
+// The style for a figure of `width` x `height` units: the sizes above
+// times min(width / 1000, height / 450), kept within 0.7 to 6 so that a
+// small figure's text stays legible.
 Style style_for(int width, int height);
 
 }  // namespace plot
