@@ -1,0 +1,163 @@
+// The model file: what it holds, relative names, and a table of bad
+// models, each an error naming the file, the line and the key.
+#include "ltespec/model_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ltespec_test_support.hpp"
+
+namespace {
+
+using ltespec::ModelStatus;
+using ltespec::Request;
+
+constexpr const char* spectrum_table = "[spectrum]\nband = \"100:101\"\nchannel = 0.5\n";
+constexpr const char* component_table =
+    "[[component]]\nfile = \"co.lamda\"\ncolumn_cm2 = 1e16\ntex_k = 20\nfwhm_kms = 1\n";
+
+TEST(ModelFile, ReadsEveryKeyAndTakesNamesFromTheModelsFolder) {
+  const std::string text =
+      "# a comment\n"
+      "[spectrum]\n"
+      "band = \"115.2:115.3\"\n"
+      "channel = 1\n"          // an integer
+      "tbg = 0\n"
+      "dish = 12.5\n"
+      "velocity = \"optical\"\n"
+      "\n"
+      "[[component]]\n"
+      "file = \"co.lamda\"\n"
+      "column_cm2 = 1e16\n"
+      "tex_k = 20.5\n"
+      "fwhm_kms = 2\n"
+      "vlsr_kms = -3\n"
+      "size_arcsec = 10\n"
+      "name = \"core\"\n"
+      "\n"
+      "[[component]]\n"
+      "file = \"/abs/x.cat\"\n"
+      "partition_table = \"tables/x.txt\"\n"
+      "column_cm2 = 0\n"
+      "tex_k = 100\n"
+      "fwhm_kms = 0.5\n";
+  Request r;
+  std::string message;
+  ASSERT_EQ(ltespec::read_model_text("models/m.toml", text, r, message), ModelStatus::read)
+      << message;
+  EXPECT_EQ(r.spectrum.fmin_ghz, 115.2);
+  EXPECT_EQ(r.spectrum.fmax_ghz, 115.3);
+  EXPECT_EQ(r.spectrum.channel_mhz, 1.0);
+  EXPECT_EQ(r.spectrum.background_k, 0.0);
+  EXPECT_EQ(r.spectrum.beam.dish_m, 12.5);
+  EXPECT_EQ(r.spectrum.beam.fwhm_arcsec, 0.0);
+  EXPECT_EQ(r.spectrum.convention, lte::VelocityConvention::optical);
+  ASSERT_EQ(r.components.size(), 2u);
+  const auto& a = r.components[0];
+  EXPECT_EQ(a.file, "models/co.lamda");
+  EXPECT_EQ(a.name, "core");
+  EXPECT_EQ(a.column_cm2, 1e16);
+  EXPECT_EQ(a.tex_k, 20.5);
+  EXPECT_EQ(a.fwhm_kms, 2.0);
+  EXPECT_EQ(a.vlsr_kms, -3.0);
+  EXPECT_EQ(a.size_arcsec, 10.0);
+  EXPECT_FALSE(a.partition_table.has_value());
+  const auto& b = r.components[1];
+  EXPECT_EQ(b.file, "/abs/x.cat");
+  EXPECT_EQ(b.partition_table, "models/tables/x.txt");
+  EXPECT_EQ(b.name, "x");
+  EXPECT_EQ(b.vlsr_kms, 0.0);
+  EXPECT_EQ(b.size_arcsec, 0.0);
+  // Defaults of [spectrum].
+  Request d;
+  ASSERT_EQ(ltespec::read_model_text("m.toml", std::string(spectrum_table) + component_table, d,
+                                     message),
+            ModelStatus::read);
+  EXPECT_EQ(d.spectrum.background_k, 2.725);
+  EXPECT_EQ(d.spectrum.convention, lte::VelocityConvention::radio);
+  EXPECT_EQ(d.components[0].file, "co.lamda");
+}
+
+TEST(ModelFile, BadModelsNameTheFileTheLineAndTheKey) {
+  const std::string s = spectrum_table;
+  const std::string c = component_table;
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      // Unknown keys and tables.
+      {s + c + "colour = 3\n", "m.toml:9: unknown key \"colour\" in [[component]]"},
+      {"[spectrum]\nband = \"100:101\"\nchanel = 0.5\n" + c,
+       "m.toml:3: unknown key \"chanel\" in [spectrum]"},
+      {"title = \"x\"\n" + s + c,
+       "m.toml:1: unknown key \"title\" (the tables are [spectrum] and [[component]])"},
+      // Missing keys: the line of the table's header.
+      {s + "[[component]]\nfile = \"co.lamda\"\ncolumn_cm2 = 1e16\nfwhm_kms = 1\n",
+       "m.toml:4: missing key \"tex_k\" in [[component]]"},
+      {s + "[[component]]\ncolumn_cm2 = 1e16\ntex_k = 20\nfwhm_kms = 1\n",
+       "m.toml:4: missing key \"file\" in [[component]]"},
+      {"[spectrum]\nband = \"100:101\"\n" + c, "m.toml:1: missing key \"channel\" in [spectrum]"},
+      {"[spectrum]\nchannel = 0.5\n" + c, "m.toml:1: missing key \"band\" in [spectrum]"},
+      {c, "m.toml:1: no [spectrum] table"},
+      {s, "m.toml:1: no [[component]] table"},
+      // Wrong types.
+      {s + c + "vlsr_kms = \"5\"\n", "m.toml:9: \"vlsr_kms\" must be a number"},
+      {s + "[[component]]\nfile = 7\ncolumn_cm2 = 1e16\ntex_k = 20\nfwhm_kms = 1\n",
+       "m.toml:5: \"file\" must be a string"},
+      {"[spectrum]\nband = 100\nchannel = 0.5\n" + c, "m.toml:2: \"band\" must be a string"},
+      {"spectrum = 3\n" + c, "m.toml:1: \"spectrum\" must be a table: [spectrum]"},
+      {s + "[component]\nfile = \"co.lamda\"\n",
+       "m.toml:4: \"component\" must be tables: [[component]]"},
+      // Out of range.
+      {s + "[[component]]\nfile = \"co.lamda\"\ncolumn_cm2 = 1e16\ntex_k = 0\nfwhm_kms = 1\n",
+       "m.toml:7: \"tex_k\" must be above 0"},
+      {s + "[[component]]\nfile = \"co.lamda\"\ncolumn_cm2 = -1\ntex_k = 20\nfwhm_kms = 1\n",
+       "m.toml:6: \"column_cm2\" must be 0 or above"},
+      {s + "[[component]]\nfile = \"co.lamda\"\ncolumn_cm2 = 1e16\ntex_k = 20\nfwhm_kms = nan\n",
+       "m.toml:8: \"fwhm_kms\" must be a finite number"},
+      {"[spectrum]\nband = \"100:101\"\nchannel = 0.5\ntbg = -inf\n" + c,
+       "m.toml:4: \"tbg\" must be a finite number"},
+      {"[spectrum]\nband = \"101:100\"\nchannel = 0.5\n" + c,
+       "m.toml:2: \"band\": the band FMIN:FMAX must have 0 <= FMIN < FMAX, not \"101:100\""},
+      {"[spectrum]\nband = \"100-101\"\nchannel = 0.5\n" + c,
+       "m.toml:2: \"band\": the band is FMIN:FMAX in GHz, two numbers, not \"100-101\""},
+      {s + "velocity = \"doppler\"\n" + c,
+       "m.toml:4: \"velocity\" is radio, optical or relativistic, not \"doppler\""},
+      {s + "beam = 10\ndish = 12\n" + c, "m.toml:5: \"beam\" and \"dish\" exclude each other"},
+      {s + c + "size_arcsec = 5\n",
+       "m.toml:9: \"size_arcsec\" needs a beam: \"beam\" or \"dish\" in [spectrum]"},
+      {s + "observed = \"obs.csv\"\n" + c,
+       "m.toml:2: \"observed\" gives the channels: no \"band\" or \"channel\" with it"},
+      {s + c + "name = \"\"\n", "m.toml:9: \"name\" must not be empty"},
+      // Not TOML: the parser's own sentence, with the line (a key given
+      // twice, a key without its value).
+      {s + "channel = 0.7\n" + c, "m.toml:4: "},
+      {s + c + "tex_k 20\n", "m.toml:9: "},
+  };
+  for (const auto& k : cases) {
+    Request r;
+    std::string message;
+    EXPECT_EQ(ltespec::read_model_text("m.toml", k.text, r, message), ModelStatus::unreadable)
+        << k.text;
+    EXPECT_EQ(message.substr(0, k.message.size()), k.message) << k.text;
+    if (k.message.back() == ' ') {
+      EXPECT_GT(message.size(), k.message.size() + 5) << message;
+    }
+  }
+}
+
+TEST(ModelFile, AnErrorEndsTheRunWithStatusTwo) {
+  testsupport::TempDir dir;
+  testsupport::write_file(dir / "m.toml", std::string(spectrum_table) + component_table +
+                                              "tex_k_typo = 1\n");
+  const auto r = ltespec_test::run_ltespec(dir, {"--model", "m.toml"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "ltespec: m.toml:9: unknown key \"tex_k_typo\" in [[component]]\n");
+  const auto missing = ltespec_test::run_ltespec(dir, {"--model", "nosuch.toml"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "ltespec: nosuch.toml: cannot open: No such file or directory\n");
+}
+
+}  // namespace
