@@ -6,7 +6,13 @@
 namespace ltemodel {
 
 using cmdline::append_csv_field;
-using cmdline::append_shortest;
+
+namespace {
+
+// The shortest text of `v`; a zero is "0", never "-0".
+void append_shortest(std::string& out, double v) { cmdline::append_shortest(out, v + 0.0); }
+
+}  // namespace
 
 std::string csv_header(const CsvLayout& layout) {
   if (layout.partition_only) return "tex,q";

@@ -1,5 +1,9 @@
 #include "ltemodel/ltemodel_main.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -70,8 +74,8 @@ class PartitionNotes {
       std::string pct;
       cmdline::append_significant(pct, 100.0 * q.top_fraction, 2);
       warn("at " + shortest(tex) + " K the highest level of the file still holds " + pct +
-           " % of the molecules: Q is underestimated there, and so are the lines' "
-           "populations overestimated");
+           " % of the molecules: Q is underestimated there, and the lines' populations "
+           "overestimated");
     }
     if (!said_outside_ && q.outside != 0 && model_.table) {
       said_outside_ = true;
@@ -107,18 +111,36 @@ void sort_rows(std::vector<LineRow>& rows, SortKey key) {
   }
 }
 
-// Refuses a value that the output cannot show as a number.
-void check_finite(const LineRow& row, double tex, std::optional<double> column) {
-  const double values[] = {row.result.tau, row.result.tr_k, row.result.w_kkms,
-                           row.result.flux_cgs, row.result.pop_u};
-  for (const double v : values) {
-    if (std::isfinite(v)) continue;
-    std::string where = "line " + row.line->label + " at " + shortest(tex) + " K";
-    if (column) where += " and N = " + shortest(*column) + " cm-2";
-    const std::string message = where + ": a result lies beyond the range of a double (" +
-                                shortest(v) + "); choose a smaller column density or a wider line";
-    recio::refuse(refused_status, "%s", message.c_str());
-  }
+// Refuses, before anything is written, a run whose output would hold a
+// value that a double cannot show: one beyond its range (a column density
+// and width that make tau0 larger than 1.8e308, say).  A value below the
+// smallest double is shown as 0.  The one infinite value that is the true
+// answer, N_u/W of a line with A = 0, is let through.
+void refuse_beyond_double(const char* what, double v, const std::string& where) {
+  if (std::isfinite(v)) return;
+  recio::refuse(refused_status,
+                "%s: %s is beyond the range of a double (above 1.8e308); nothing was written",
+                where.c_str(), what);
+}
+
+std::string place(double tex, std::optional<double> column) {
+  std::string where = "at " + shortest(tex) + " K";
+  if (column) where += " and N = " + shortest(*column) + " cm-2";
+  return where;
+}
+
+void check_partition(double tex, const lte::PartitionValue& q) {
+  refuse_beyond_double("the partition function Q", q.q, place(tex, std::nullopt));
+}
+
+void check_row(const LineRow& row, double tex, std::optional<double> column) {
+  const std::string where = "line \"" + row.line->label + "\" " + place(tex, column);
+  refuse_beyond_double("N_u/N", row.result.pop_u, where);
+  if (row.line->a > 0.0) refuse_beyond_double("N_u/W", row.nu_per_w, where);
+  refuse_beyond_double("tau", row.result.tau, where);
+  refuse_beyond_double("T_R", row.result.tr_k, where);
+  refuse_beyond_double("W", row.result.w_kkms, where);
+  refuse_beyond_double("the flux", row.result.flux_cgs, where);
 }
 
 void write_model(const Options& options, const molfile::Model& model,
@@ -140,8 +162,6 @@ void write_model(const Options& options, const molfile::Model& model,
     nu_per_w.push_back(lte::upper_column_per_w(model.lines[i]));
   }
 
-  // Every row of a block is worked out before any is written, so that a
-  // value beyond a double stops the run with nothing of the block shown.
   std::vector<LineRow> rows(lines.size());
   const auto fill = [&](double tex, const lte::PartitionValue& q, std::optional<double> column) {
     for (std::size_t j = 0; j < lines.size(); ++j) {
@@ -153,10 +173,22 @@ void write_model(const Options& options, const molfile::Model& model,
         rows[j].result = lte::LineResult{};
         rows[j].result.pop_u = pop_u;
       }
-      check_finite(rows[j], tex, column);
     }
-    sort_rows(rows, options.sort);
   };
+
+  // Every value is worked out and checked once before anything is
+  // written, so that a value beyond a double stops the run with nothing
+  // shown (the physics is a small part of the cost of a row; writing the
+  // numbers is most of it).
+  for (const double tex : options.temperatures) {
+    const lte::PartitionValue q = partition.at(tex);
+    check_partition(tex, q);
+    if (options.partition_only) continue;
+    for (const std::optional<double>& column : columns) {
+      fill(tex, q, column);
+      for (const LineRow& r : rows) check_row(r, tex, column);
+    }
+  }
 
   std::string row;
   if (options.csv) {
@@ -172,6 +204,7 @@ void write_model(const Options& options, const molfile::Model& model,
       }
       for (const std::optional<double>& column : columns) {
         fill(tex, q, column);
+        sort_rows(rows, options.sort);
         for (const LineRow& r : rows) {
           csv_line_row(row, layout, tex, column.value_or(0.0), q.q, r);
           sink.record(row);
@@ -193,11 +226,45 @@ void write_model(const Options& options, const molfile::Model& model,
     }
     for (const std::optional<double>& column : columns) {
       fill(tex, q, column);
+      sort_rows(rows, options.sort);
       table.begin_block(tex, column, q.q);
       for (const LineRow& r : rows) table.line_row(r);
     }
   }
 }
+
+// The input among the files this run has read, so that no output
+// replaces it (-o naming it by any name or link, or standard output
+// appended to it): the regular file that the name holds when the run
+// starts, kept open so that it is the one noted, and whatever the name
+// holds once read.
+class InputRecord {
+ public:
+  explicit InputRecord(const std::string& name) : name_(name) {
+    if (name_ == "-") return;
+    struct stat st {};
+    if (::stat(name_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  }
+  ~InputRecord() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  InputRecord(const InputRecord&) = delete;
+  InputRecord& operator=(const InputRecord&) = delete;
+
+  void note_read() const {
+    if (name_ == "-") {
+      recio::note_standard_input_read();
+      return;
+    }
+    if (fd_ >= 0) recio::note_file_read(fd_, name_);
+    recio::note_file_read(name_);
+  }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+};
 
 }  // namespace
 
@@ -224,8 +291,11 @@ void ltemodel_main() {
   }
 
   molfile::Model model;
+  const InputRecord input(options.input);
   const molfile::LoadResult loaded =
       molfile::load_model(options.input, options.format, options.partition_table, model);
+  input.note_read();
+  if (options.partition_table) recio::note_file_read(*options.partition_table);
   switch (loaded.status) {
     case molfile::LoadStatus::unreadable: end_with_message(loaded.message, failure_status);
     case molfile::LoadStatus::refused: end_with_message(loaded.message, refused_status);

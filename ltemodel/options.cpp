@@ -84,7 +84,7 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Options& option
          [&options](const std::string& text) {
            double v = 0.0;
            if (!cmdline::parse_number(text, v) || !(v >= 0.0))
-             throw CLI::ValidationError("the value must be a number, 0 or above (\"" +
+             throw CLI::ValidationError("--fmin: the value must be a number, 0 or above (\"" +
                                         text + "\")");
            options.fmin_ghz = v + 0.0;
          },
@@ -95,7 +95,7 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Options& option
          [&options](const std::string& text) {
            double v = 0.0;
            if (!cmdline::parse_number(text, v) || !(v >= 0.0))
-             throw CLI::ValidationError("the value must be a number, 0 or above (\"" +
+             throw CLI::ValidationError("--fmax: the value must be a number, 0 or above (\"" +
                                         text + "\")");
            options.fmax_ghz = v + 0.0;
          },

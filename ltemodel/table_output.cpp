@@ -6,12 +6,34 @@
 
 namespace ltemodel {
 
-using cmdline::append_fixed;
 using cmdline::append_right;
-using cmdline::append_shortest;
-using cmdline::append_significant;
 
 namespace {
+
+// A number that rounds to zero is written without a sign: "0.00", never
+// "-0.00" (a negative value too small for the digits shown, or -0).
+void drop_sign_of_zero(std::string& out, std::size_t from) {
+  if (from >= out.size() || out[from] != '-') return;
+  for (std::size_t i = from + 1; i < out.size() && out[i] != 'e'; ++i)
+    if (out[i] >= '1' && out[i] <= '9') return;
+  out.erase(from, 1);
+}
+
+void append_shortest(std::string& out, double v) {
+  const std::size_t from = out.size();
+  cmdline::append_shortest(out, v);
+  drop_sign_of_zero(out, from);
+}
+void append_significant(std::string& out, double v, int digits) {
+  const std::size_t from = out.size();
+  cmdline::append_significant(out, v, digits);
+  drop_sign_of_zero(out, from);
+}
+void append_fixed(std::string& out, double v, int decimals) {
+  const std::size_t from = out.size();
+  cmdline::append_fixed(out, v, decimals);
+  drop_sign_of_zero(out, from);
+}
 
 // The columns after the line's label.
 struct Column {

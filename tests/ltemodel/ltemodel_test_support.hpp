@@ -16,10 +16,19 @@
 namespace ltemodel_test {
 
 inline const std::filesystem::path fixtures = LTEMODEL_FIXTURES;
+// The line physics' fixtures (tests/lte), used here too.
+inline const std::filesystem::path lte_fixtures = LTE_FIXTURES;
 inline const std::filesystem::path examples = ROTLINES_EXAMPLES;
 
+// The fixture `name` of tests/ltemodel, or else of tests/lte.
 inline std::string fixture(const std::string& name) {
-  return testsupport::read_file(fixtures / name);
+  if (std::filesystem::exists(fixtures / name)) return testsupport::read_file(fixtures / name);
+  return testsupport::read_file(lte_fixtures / name);
+}
+
+// Copies fixtures into `dir` under their own names.
+inline void copy_fixtures(const testsupport::TempDir& dir, std::initializer_list<const char*> names) {
+  for (const char* name : names) testsupport::write_file(dir / name, fixture(name));
 }
 
 inline testsupport::ProcessResult run_ltemodel(const testsupport::TempDir& dir,
@@ -93,6 +102,15 @@ inline Csv parse_csv(const std::string& text) {
     }
   }
   return csv;
+}
+
+// The lines of `text`, without their line feeds.
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) out.push_back(line);
+  return out;
 }
 
 // |a - b| within `rel` of |b|.

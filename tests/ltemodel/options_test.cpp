@@ -1,5 +1,7 @@
-// The command line: temperature lists and ranges, option values, usage
-// errors.
+// ltemodel's command line (parse_options): every option in its forms, the
+// defaults, the checks made after parsing, and usage errors.  CLI11's own
+// wording may change: a usage error is checked to be one line naming the
+// option or the value, and the project's own sentences exactly.
 #include "ltemodel/options.hpp"
 
 #include <gtest/gtest.h>
@@ -8,148 +10,158 @@
 #include <string>
 #include <vector>
 
-#include "ltemodel/temperature_list.hpp"
-
 namespace {
 
-using ltemodel::add_temperatures;
+using cmdline::Parsed;
 using ltemodel::Options;
-using ltemodel::parse_options;
-using ltemodel::Request;
+using ltemodel::SortKey;
 
-std::vector<double> temps(const std::string& list) {
-  std::vector<double> out;
-  std::string error;
-  EXPECT_TRUE(add_temperatures(list, out, error)) << list << ": " << error;
-  return out;
-}
-
-TEST(TemperatureList, ListsAndRanges) {
-  const struct {
-    const char* list;
-    std::vector<double> expected;
-  } cases[] = {
-      {"20", {20}},
-      {"10,20,50", {10, 20, 50}},
-      {"10:50:10", {10, 20, 30, 40, 50}},
-      {"10:45:10", {10, 20, 30, 40}},  // the end is not reached
-      {"0.1:0.3:0.1", {0.1, 0.2, 0.3}},  // each the double nearest the decimal
-      {"0.7:1:0.1", {0.7, 0.8, 0.9, 1.0}},
-      {"1e1:3e1:1e1", {10, 20, 30}},
-      {"5:5:1", {5}},
-      {"2.725,10:30:10,+100", {2.725, 10, 20, 30, 100}},
-      // Too many digits for whole decimal units: stepped in double, an
-      // end within 1e-9 of a step counted as reached.
-      {"1:2:0.3333333333333333", {1, 1 + 0.3333333333333333, 1 + 2 * 0.3333333333333333, 2}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(temps(c.list), c.expected) << c.list;
-}
-
-TEST(TemperatureList, TheBenchmarkGrid) {
-  const std::vector<double> t = temps("2:500:0.5");
-  ASSERT_EQ(t.size(), 997u);
-  EXPECT_EQ(t.front(), 2.0);
-  EXPECT_EQ(t[1], 2.5);
-  EXPECT_EQ(t.back(), 500.0);
-}
-
-TEST(TemperatureList, Refused) {
-  const struct {
-    const char* list;
-    const char* error;
-  } cases[] = {
-      {"", "\"\" is not a temperature"},
-      {"abc", "\"abc\" is not a temperature"},
-      {"20,", "\"\" is not a temperature"},
-      {"inf", "\"inf\" is not a temperature"},
-      {"nan", "\"nan\" is not a temperature"},
-      {"0x10", "\"0x10\" is not a temperature"},
-      {"20K", "\"20K\" is not a temperature"},
-      {"0", "temperatures must be above 0 K"},
-      {"-5:10:5", "temperatures must be above 0 K"},
-      {"10:300", "\"10:300\" is not a range START:END:STEP"},
-      {"10:300:10:2", "\"10:300:10:2\" is not a range START:END:STEP"},
-      {"300:10:10", "a range must not end below its start"},
-      {"10:300:0", "the step of a range must be above 0"},
-      {"10:300:-10", "the step of a range must be above 0"},
-      {"1:1e9:0.001", "too many temperatures (at most 1000000)"},
-      {"1:2:1e-300", "too many temperatures (at most 1000000)"},
-  };
-  for (const auto& c : cases) {
-    std::vector<double> out;
-    std::string error;
-    EXPECT_FALSE(add_temperatures(c.list, out, error)) << c.list;
-    EXPECT_EQ(error, c.error) << c.list;
-  }
-}
-
-Request parse(std::vector<const char*> args, Options& o) { return parse_options(args, o); }
+Parsed parse(std::vector<const char*> args, Options& o) { return ltemodel::parse_options(args, o); }
 
 TEST(Options, ValuesInEveryForm) {
   Options o;
-  const Request r = parse({"-T20", "--tex", "30,40", "--tex=50", "-N", "1e16", "--width=2.5",
-                           "--tbg", "0", "--csv", "-o", "out.csv", "--format", "lamda", "co.dat"},
-                          o);
-  ASSERT_EQ(r.kind, Request::Kind::run) << r.error;
+  const Parsed r = parse({"-T20", "--tex", "30,40", "--tex=50", "-N", "1e16", "-N", "1e12:1e14:x10",
+                          "--width=2.5", "--tbg", "0", "--csv", "-o", "out.csv", "--format", "lamda",
+                          "--line", "2 - 1", "--line=3-2", "--fmin", "100", "--fmax=300.5",
+                          "--sort", "freq", "co.dat"},
+                         o);
+  ASSERT_EQ(r.kind, Parsed::Kind::run) << r.text;
   EXPECT_EQ(o.temperatures, (std::vector<double>{20, 30, 40, 50}));
-  EXPECT_EQ(o.column, 1e16);
+  EXPECT_EQ(o.columns, (std::vector<double>{1e16, 1e12, 1e13, 1e14}));
   EXPECT_EQ(o.width_kms, 2.5);
   EXPECT_EQ(o.background_k, 0.0);
   EXPECT_TRUE(o.csv);
   EXPECT_FALSE(o.partition_only);
   EXPECT_EQ(o.output, "out.csv");
-  EXPECT_EQ(o.format, ltemodel::InputFormat::lamda);
+  EXPECT_EQ(o.format, molfile::Format::lamda);
+  EXPECT_EQ(o.lines, (std::vector<std::string>{"2 - 1", "3-2"}));
+  EXPECT_EQ(o.fmin_ghz, 100.0);
+  EXPECT_EQ(o.fmax_ghz, 300.5);
+  EXPECT_EQ(o.sort, SortKey::freq);
   EXPECT_EQ(o.input, "co.dat");
 }
 
 TEST(Options, Defaults) {
   Options o;
-  ASSERT_EQ(parse({"co.dat", "-T", "20", "--partition"}, o).kind, Request::Kind::run);
-  EXPECT_FALSE(o.column.has_value());
+  ASSERT_EQ(parse({"co.dat", "-T", "20", "--partition"}, o).kind, Parsed::Kind::run);
+  EXPECT_TRUE(o.columns.empty());
   EXPECT_EQ(o.width_kms, 1.0);
   EXPECT_EQ(o.background_k, 2.725);
   EXPECT_TRUE(o.partition_only);
   EXPECT_FALSE(o.output.has_value());
-  EXPECT_EQ(o.format, ltemodel::InputFormat::detect);
+  EXPECT_EQ(o.format, molfile::Format::detect);
+  EXPECT_FALSE(o.partition_table.has_value());
+  EXPECT_TRUE(o.lines.empty());
+  EXPECT_FALSE(o.fmin_ghz.has_value());
+  EXPECT_FALSE(o.fmax_ghz.has_value());
+  EXPECT_EQ(o.sort, SortKey::file);
 }
 
-TEST(Options, AFileNamedLikeAnOptionAfterTwoDashes) {
+TEST(Options, KindsAndKeys) {
+  const struct {
+    const char* option;
+    const char* value;
+    molfile::Format format;
+    SortKey sort;
+  } cases[] = {
+      {"--format", "data", molfile::Format::data, SortKey::file},
+      {"--format", "cat", molfile::Format::catalogue, SortKey::file},
+      {"--sort", "w", molfile::Format::detect, SortKey::w},
+      {"--sort", "tau", molfile::Format::detect, SortKey::tau},
+  };
+  for (const auto& c : cases) {
+    Options o;
+    const Parsed r = parse({"-T", "20", "-N", "1e14", c.option, c.value, "x.cat"}, o);
+    ASSERT_EQ(r.kind, Parsed::Kind::run) << r.text;
+    EXPECT_EQ(o.format, c.format) << c.value;
+    EXPECT_EQ(o.sort, c.sort) << c.value;
+  }
+}
+
+// "-" is standard input, "--" ends the options, -0 is 0.
+TEST(Options, OperandsAndZeros) {
   Options o;
-  ASSERT_EQ(parse({"-T", "20", "--", "-N"}, o).kind, Request::Kind::run);
-  EXPECT_EQ(o.input, "-N");
+  ASSERT_EQ(parse({"-T", "20", "-"}, o).kind, Parsed::Kind::run);
+  EXPECT_EQ(o.input, "-");
+  Options p;
+  ASSERT_EQ(parse({"-T", "20", "--", "-N"}, p).kind, Parsed::Kind::run);
+  EXPECT_EQ(p.input, "-N");
+  Options z;
+  ASSERT_EQ(parse({"-T", "20", "-N", "-0", "--tbg", "-0", "--fmin", "-0", "a.dat"}, z).kind,
+            Parsed::Kind::run);
+  EXPECT_FALSE(std::signbit(z.columns.at(0)));
+  EXPECT_FALSE(std::signbit(z.background_k));
+  EXPECT_FALSE(std::signbit(*z.fmin_ghz));
 }
 
 TEST(Options, HelpAndVersionWin) {
   Options o;
-  EXPECT_EQ(parse({"--bogus", "--help"}, o).kind, Request::Kind::help);
-  EXPECT_EQ(parse({"-h"}, o).kind, Request::Kind::help);
-  EXPECT_EQ(parse({"--version", "x", "y"}, o).kind, Request::Kind::version);
+  EXPECT_EQ(parse({"--bogus", "--help"}, o).kind, Parsed::Kind::help);
+  Options p;
+  const Parsed h = parse({"-h"}, p);
+  EXPECT_EQ(h.kind, Parsed::Kind::help);
+  EXPECT_NE(h.text.find("--partition-table"), std::string::npos);
+  Options q;
+  EXPECT_EQ(parse({"--version", "x", "y"}, q).kind, Parsed::Kind::version);
 }
 
-TEST(Options, UsageErrors) {
+// The program's own checks after parsing, word for word.
+TEST(Options, ChecksAfterParsing) {
   const struct {
     std::vector<const char*> args;
     const char* error;
   } cases[] = {
       {{"co.dat"}, "no excitation temperature given (-T)"},
-      {{"-T", "20"}, "no FILE given"},
-      {{"-T", "20", "a.dat", "b.dat"}, "only one FILE may be given (\"b.dat\" is a second)"},
-      {{"-T", "20", "-x", "a.dat"}, "unknown option \"-x\""},
-      {{"-T", "20", "--columns=3", "a.dat"}, "unknown option \"--columns\""},
-      {{"a.dat", "-T"}, "option -T needs a value"},
-      {{"-T", "20", "--csv=yes", "a.dat"}, "option --csv takes no value"},
-      {{"-T", "abc", "a.dat"}, "-T: \"abc\" is not a temperature"},
-      {{"-T", "20", "-N", "-1", "a.dat"}, "-N: the column density must be a number, 0 or above (\"-1\")"},
-      {{"-T", "20", "-w", "0", "a.dat"}, "-w: the line width must be a number above 0 (\"0\")"},
-      {{"-T", "20", "--tbg", "-1", "a.dat"}, "--tbg: the background temperature must be a number, 0 or above (\"-1\")"},
-      {{"-T", "20", "--format", "xml", "a.dat"}, "--format: the format is data or lamda, not \"xml\""},
-      {{"-T", "20", "-o", "out ", "a.dat"}, "-o: an output file name must not end in a blank"},
+      {{"-T", "20", "--fmin", "300", "--fmax", "100", "a.dat"}, "--fmax lies below --fmin"},
+      {{"-T", "20", "--partition", "--line", "2-1", "a.dat"},
+       "--partition takes no choice of lines (--line, --fmin, --fmax, --sort)"},
+      {{"-T", "20", "--partition", "--fmax", "1", "a.dat"},
+       "--partition takes no choice of lines (--line, --fmin, --fmax, --sort)"},
+      {{"-T", "20", "--sort", "w", "a.dat"}, "--sort w and --sort tau need a column density (-N)"},
+      {{"-T", "20", "--sort", "tau", "a.dat"}, "--sort w and --sort tau need a column density (-N)"},
   };
   for (const auto& c : cases) {
     Options o;
-    const Request r = parse(c.args, o);
-    EXPECT_EQ(r.kind, Request::Kind::usage_error) << c.error;
-    EXPECT_EQ(r.error, c.error);
+    const Parsed r = parse(c.args, o);
+    EXPECT_EQ(r.kind, Parsed::Kind::usage_error) << c.error;
+    EXPECT_EQ(r.text, c.error);
+  }
+}
+
+// Usage errors from CLI11 and the value checks: one line that names the
+// option or the value at fault.
+TEST(Options, UsageErrorsNameWhatIsWrong) {
+  const struct {
+    std::vector<const char*> args;
+    std::vector<const char*> named;
+  } cases[] = {
+      {{"-T", "20"}, {"FILE"}},
+      {{"-T", "20", "a.dat", "b.dat"}, {"b.dat"}},
+      {{"-T", "20", "-x", "a.dat"}, {"-x"}},
+      {{"-T", "20", "--columns=3", "a.dat"}, {"--columns"}},
+      {{"a.dat", "-T"}, {"tex"}},
+      {{"-T", "20", "--partition=maybe", "a.dat"}, {"maybe"}},
+      {{"-T", "abc", "a.dat"}, {"--tex", "\"abc\" is not a number"}},
+      {{"-T", "20K", "a.dat"}, {"--tex", "\"20K\" is not a number"}},
+      {{"-T", "0", "a.dat"}, {"--tex", "every value must be above 0"}},
+      {{"-T", "1:1e9:0.001", "a.dat"}, {"--tex", "too many values (at most 1000000)"}},
+      {{"-T", "20", "-N", "-1", "a.dat"}, {"--column", "0 or above"}},
+      {{"-T", "20", "-N", "1e12:1e18:x1", "a.dat"}, {"--column", "factor"}},
+      {{"-T", "20", "-w", "0", "a.dat"}, {"--width", "\"0\""}},
+      {{"-T", "20", "-w", "1e999", "a.dat"}, {"--width", "\"1e999\""}},
+      {{"-T", "20", "--tbg", "-1", "a.dat"}, {"--tbg", "\"-1\""}},
+      {{"-T", "20", "--format", "xml", "a.dat"}, {"--format", "\"xml\""}},
+      {{"-T", "20", "--sort", "flux", "a.dat"}, {"--sort", "\"flux\""}},
+      {{"-T", "20", "--fmin", "abc", "a.dat"}, {"--fmin", "\"abc\""}},
+      {{"-T", "20", "--fmax", "-1", "a.dat"}, {"--fmax", "\"-1\""}},
+      {{"-T", "20", "-o", "out ", "a.dat"}, {"--output", "must not end in a blank"}},
+  };
+  for (const auto& c : cases) {
+    Options o;
+    const Parsed r = parse(c.args, o);
+    EXPECT_EQ(r.kind, Parsed::Kind::usage_error) << c.args.back();
+    EXPECT_EQ(r.text.find('\n'), std::string::npos) << r.text;
+    for (const char* word : c.named) EXPECT_NE(r.text.find(word), std::string::npos) << r.text;
   }
 }
 
