@@ -1,0 +1,213 @@
+// The spectrum as the program computes it, against the line physics: W
+// of one line, thin and saturated; the shift of each velocity
+// convention; the beam dilution; opacities that add; the same component
+// from the command line and from a model file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "lte/line.hpp"
+#include "lte/partition.hpp"
+#include "ltespec_test_support.hpp"
+#include "molfile/load_model.hpp"
+
+namespace {
+
+using ltespec_test::close;
+using ltespec_test::copy_examples;
+using ltespec_test::parse_spectrum;
+using ltespec_test::run_ltespec;
+using testsupport::TempDir;
+
+constexpr double c_kms = 299792.458;
+
+molfile::Model co_model() {
+  molfile::Model model;
+  const auto r = molfile::load_model((ltespec_test::examples / "co.lamda").string(),
+                                     molfile::Format::detect, std::nullopt, model);
+  EXPECT_EQ(r.status, molfile::LoadStatus::loaded) << r.message;
+  return model;
+}
+
+ltespec_test::Spectrum run_csv(const TempDir& dir, const std::vector<std::string>& args) {
+  const auto r = run_ltespec(dir, args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return parse_spectrum(r.out);
+}
+
+// One line of CO, thin and saturated: the channel sum times the channel
+// width in km/s, sum T_i c W_ch / nu0, is ltemodel's W (line_at) to 1e-6.
+TEST(Physics, OneLineSumsToTheLineModelsW) {
+  TempDir dir;
+  copy_examples(dir, {"co.lamda"});
+  const molfile::Model model = co_model();
+  const molfile::ModelLine& line = model.lines.at(0);
+  const double tex = 20.0;
+  const lte::PartitionValue q = lte::Partition(model).at(tex);
+  for (const double column : {1e12, 1e19}) {
+    const lte::LineResult expected = lte::line_at(line, q, tex, column, {1.0, 2.725});
+    const double f = line.freq_hz / 1e9;
+    const std::string band = std::to_string(f - 0.005) + ":" + std::to_string(f + 0.005);
+    const auto s = run_csv(dir, {"-N", std::to_string(column), "-T", "20", "-w", "1", "--band",
+                                 band, "--channel", "0.04", "co.lamda"});
+    double sum = 0;
+    for (const double t : s.values("tb_k")) sum += t;
+    EXPECT_TRUE(close(sum * c_kms * 0.04e6 / line.freq_hz, expected.w_kkms, 1e-6))
+        << "tau0 = " << expected.tau;
+    if (column == 1e19) {
+      EXPECT_GT(expected.tau, 100.0);
+    }
+  }
+}
+
+// A component at v_lsr is seen where its convention puts it: the centroid
+// of a thin line lies at nu0 (1 - v/c), nu0 / (1 + v/c) or
+// nu0 sqrt((c - v)/(c + v)).
+TEST(Physics, VelocityShiftsFollowEachConvention) {
+  TempDir dir;
+  copy_examples(dir, {"co.lamda"});
+  const double rest = co_model().lines.at(0).freq_hz;
+  const double v = 300.0;
+  const struct {
+    const char* name;
+    double expected_hz;
+  } cases[] = {
+      {"radio", rest * (1.0 - v / c_kms)},
+      {"optical", rest / (1.0 + v / c_kms)},
+      {"relativistic", rest * std::sqrt((c_kms - v) / (c_kms + v))},
+  };
+  std::vector<double> found;
+  for (const auto& k : cases) {
+    const double f = k.expected_hz / 1e9;
+    const std::string band = std::to_string(f - 0.003) + ":" + std::to_string(f + 0.003);
+    const auto s = run_csv(dir, {"-N", "1e12", "-T", "20", "-w", "1", "--vlsr", "300",
+                                 "--velocity", k.name, "--band", band, "--channel", "0.01",
+                                 "co.lamda"});
+    double sum = 0;
+    double moment = 0;
+    for (const auto& row : s.rows) {
+      sum += row[1];
+      moment += row[1] * row[0] * 1e9;
+    }
+    ASSERT_GT(sum, 0.0) << k.name;
+    EXPECT_NEAR(moment / sum, k.expected_hz, 50.0) << k.name;
+    found.push_back(moment / sum);
+  }
+  // The conventions part by nu0 (v/c)^2 = 115 kHz here.
+  EXPECT_GT(found[1] - found[0], 100e3);
+  EXPECT_GT(found[2] - found[0], 50e3);
+}
+
+// A source as large as the beam fills half of it; a dish's beam is 1.2
+// lambda / D at each channel.
+TEST(Physics, BeamDilution) {
+  TempDir dir;
+  copy_examples(dir, {"co.lamda"});
+  const std::vector<std::string> base = {"-N", "1e16", "-T", "20", "-w", "2", "--band",
+                                         "115.265:115.278", "--channel", "0.1", "co.lamda"};
+  const auto full = run_csv(dir, base);
+  auto args = base;
+  args.insert(args.end(), {"--beam", "20", "--size", "20"});
+  const auto half = run_csv(dir, args);
+  args = base;
+  args.insert(args.end(), {"--dish", "30", "--size", "10"});
+  const auto dish = run_csv(dir, args);
+  ASSERT_EQ(full.rows.size(), half.rows.size());
+  ASSERT_EQ(full.rows.size(), dish.rows.size());
+  std::size_t lit = 0;
+  for (std::size_t i = 0; i < full.rows.size(); ++i) {
+    const double t = full.rows[i][1];
+    if (t == 0.0) continue;
+    ++lit;
+    EXPECT_TRUE(close(half.rows[i][1], 0.5 * t, 1e-14)) << i;
+    const double nu = full.rows[i][0] * 1e9;
+    const double beam = 1.2 * (299792458.0 / nu) / 30.0 * 180.0 * 3600.0 / M_PI;
+    EXPECT_TRUE(close(dish.rows[i][1], t * 100.0 / (100.0 + beam * beam), 1e-12)) << i;
+    // The opacity does not depend on the beam.
+    EXPECT_EQ(half.rows[i][2], full.rows[i][2]);
+  }
+  EXPECT_GT(lit, 30u);
+}
+
+// A catalogue line given twice at one frequency is one line of twice the
+// intensity (twice the A): opacities add before the exponential, which is
+// not twice the brightness.
+TEST(Physics, IdenticalCardsAddTheirOpacity) {
+  TempDir dir;
+  copy_examples(dir, {"hfx_partition.txt"});
+  const std::string card = "   93173.7000  0.0050 -2.5657 2    0.0000  5 -990011202 1 2         0 1        \n";
+  const std::string doubled = "   93173.7000  0.0050 -2.2647 2    0.0000  5 -990011202 1 2         0 1        \n";
+  testsupport::write_file(dir / "one.cat", card);
+  testsupport::write_file(dir / "two.cat", card + card);
+  testsupport::write_file(dir / "strong.cat", doubled);
+  const auto run = [&](const std::string& file) {
+    return run_csv(dir, {"-N", "3e14", "-T", "10", "-w", "1", "--band", "93.1725:93.1750",
+                         "--channel", "0.05", "--partition-table", "hfx_partition.txt", file});
+  };
+  const auto one = run("one.cat");
+  const auto two = run("two.cat");
+  const auto strong = run("strong.cat");
+  double peak = 0;
+  double apart = 0;
+  for (std::size_t i = 0; i < one.rows.size(); ++i) {
+    peak = std::max(peak, two.rows[i][1]);
+    // LGINT has four decimals: 10^0.3010 is 2 to 7e-5.  The stronger
+    // line's window reaches a little further out (to tau = 1e-6): there
+    // the two differ by a few 1e-6 K.
+    EXPECT_NEAR(two.rows[i][1], strong.rows[i][1], 2e-4 * strong.rows[i][1] + 1e-5) << i;
+    EXPECT_NEAR(two.rows[i][2], strong.rows[i][2], 2e-4 * strong.rows[i][2] + 1e-6) << i;
+    EXPECT_NEAR(two.rows[i][2], 2.0 * one.rows[i][2], 1e-12 * one.rows[i][2] + 1e-300) << i;
+    apart = std::max(apart, 2.0 * one.rows[i][1] - two.rows[i][1]);
+  }
+  EXPECT_GT(peak, 1.0);
+  EXPECT_GT(apart, 0.2 * peak);
+}
+
+// The same component from the command line and from a model file gives
+// the same spectrum; several FILEs are components with one name each.
+TEST(Physics, ModelFileAndCommandLineAgree) {
+  TempDir dir;
+  copy_examples(dir, {"hfx.cat", "hfx_partition.txt"});
+  testsupport::write_file(dir / "m.toml",
+                          "[spectrum]\nband = \"93.171:93.176\"\nchannel = 0.02\nbeam = 27\n"
+                          "velocity = \"relativistic\"\ntbg = 0\n"
+                          "[[component]]\nfile = \"hfx.cat\"\npartition_table = \"hfx_partition.txt\"\n"
+                          "column_cm2 = 2e13\ntex_k = 9\nfwhm_kms = 0.8\nvlsr_kms = 0.4\n"
+                          "size_arcsec = 12\n");
+  const auto from_model = run_ltespec(dir, {"--model", "m.toml"});
+  const auto from_line = run_ltespec(
+      dir, {"hfx.cat", "--partition-table", "hfx_partition.txt", "-N", "2e13", "-T", "9", "-w",
+            "0.8", "--vlsr", "0.4", "--size", "12", "--beam", "27", "--velocity", "relativistic",
+            "--tbg", "0", "--band", "93.171:93.176", "--channel", "0.02"});
+  ASSERT_EQ(from_model.status, 0) << from_model.err;
+  ASSERT_EQ(from_line.status, 0) << from_line.err;
+  EXPECT_EQ(from_model.out, from_line.out);
+  EXPECT_EQ(from_model.out.substr(0, from_model.out.find('\n')), "freq_ghz,tb_k,tau_hfx");
+  EXPECT_EQ(parse_spectrum(from_model.out).rows.size(), 250u);
+  // Two files: two components with a name each, their brightness added,
+  // and a warning that they cannot both fill the beam.
+  const std::vector<std::string> same = {"-N", "2e13", "-T", "9", "-w", "0.8", "--band",
+                                         "93.171:93.176", "--channel", "0.02",
+                                         "--partition-table", "hfx_partition.txt"};
+  auto args = same;
+  args.push_back("hfx.cat");
+  const auto one = run_ltespec(dir, args);
+  args.push_back("hfx.cat");
+  const auto two = run_ltespec(dir, args);
+  ASSERT_EQ(two.status, 0) << two.err;
+  EXPECT_EQ(one.err, "");
+  EXPECT_NE(two.err.find("ltespec: warning: the components' beam dilutions add up to 2.00, above 1"),
+            std::string::npos)
+      << two.err;
+  const auto s1 = parse_spectrum(one.out);
+  const auto s2 = parse_spectrum(two.out);
+  ASSERT_EQ(s2.header, (std::vector<std::string>{"freq_ghz", "tb_k", "tau_hfx", "tau_hfx_2"}));
+  for (std::size_t i = 0; i < s1.rows.size(); ++i) {
+    EXPECT_EQ(s2.rows[i][1], 2.0 * s1.rows[i][1]) << i;
+    EXPECT_EQ(s2.rows[i][3], s1.rows[i][2]) << i;
+  }
+}
+
+}  // namespace
