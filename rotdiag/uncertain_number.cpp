@@ -70,11 +70,16 @@ std::string power_of_ten(int exponent, Powers powers) {
 
 std::string scaled_with_uncertainty(double value, double sigma, Powers powers) {
   if (!std::isfinite(value) || value == 0.0) return with_uncertainty(value, sigma);
-  const int e = decade(value);
-  if (e == 0) return with_uncertainty(value, sigma);
-  const double scale = std::pow(10.0, e);
+  int e = decade(value);
+  std::string scaled = with_uncertainty(value / std::pow(10.0, e), sigma / std::pow(10.0, e));
+  // 9.99997e9 ± 2.5e8 reads as 10.00 at its precision: one power up.
+  if (scaled.rfind("10", 0) == 0 || scaled.rfind("-10", 0) == 0) {
+    ++e;
+    scaled = with_uncertainty(value / std::pow(10.0, e), sigma / std::pow(10.0, e));
+  }
+  if (e == 0) return scaled;
   std::string out = "(";
-  out += with_uncertainty(value / scale, sigma / scale);
+  out += scaled;
   out += ") × ";
   out += power_of_ten(e, powers);
   return out;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@
 #include "lte/partition.hpp"
 #include "molfile/load_model.hpp"
 #include "rotdiag/problem.hpp"
+#include "support/process.hpp"
 
 namespace rotdiag_test {
 
@@ -24,6 +27,12 @@ inline ::testing::AssertionResult close(double a, double b, double rel) {
   if (a == b || std::fabs(a - b) <= rel * std::fabs(b)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << a << " differs from " << b << " by "
                                        << std::fabs(a - b) / std::fabs(b) << " (relative)";
+}
+
+inline std::string shortest(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
 }
 
 // examples/co.lamda: CO J = 0 .. 7, seven lines.
@@ -61,5 +70,32 @@ struct Measured {
   Measured(const Measured&) = delete;
   Measured& operator=(const Measured&) = delete;
 };
+
+// The measured file of `m`: label, w_kkms and (when the problem has
+// them) sigma_kkms, each number in shortest round-trip form.
+inline std::string measured_csv(const Measured& m) {
+  std::string text = m.problem.with_sigma ? "label,w_kkms,sigma_kkms\n" : "label,w_kkms\n";
+  for (const rotdiag::Measurement& line : m.problem.lines) {
+    text += m.model.lines[line.line].label;
+    text += ',';
+    text += shortest(line.w_kkms);
+    if (m.problem.with_sigma) {
+      text += ',';
+      text += shortest(line.sigma_kkms);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+inline testsupport::ProcessResult run_rotdiag(const testsupport::TempDir& dir,
+                                              const std::vector<std::string>& args,
+                                              const std::string& input = "") {
+  return testsupport::run_process(ROTDIAG_PATH, input, dir.path(), 60, args);
+}
+
+inline std::size_t count_lines(const std::string& s) {
+  return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
+}
 
 }  // namespace rotdiag_test

@@ -43,6 +43,10 @@ TEST(UncertainNumber, ScaledByThePowerOfTenOfTheValue) {
   EXPECT_EQ(rotdiag::scaled_with_uncertainty(4.1e15, 0.3e15, Powers::markup),
             "(4.1 ± 0.3) × 10^{15}");
   EXPECT_EQ(rotdiag::scaled_with_uncertainty(2.5, 0.5, Powers::unicode), "2.5 ± 0.5");
+  // A value just below a power of ten that rounds up to it.
+  EXPECT_EQ(rotdiag::scaled_with_uncertainty(9.99997e9, 2.5e8, Powers::unicode),
+            "(1.000 ± 0.025) × 10¹⁰");
+  EXPECT_EQ(rotdiag::scaled_with_uncertainty(9.97, 0.5, Powers::unicode), "(1.00 ± 0.05) × 10¹");
   EXPECT_EQ(rotdiag::power_of_ten(-12, Powers::unicode), "10⁻¹²");
 }
 
