@@ -8,7 +8,7 @@ BUILD_DIR ?= build
 # the machine lacks (sudo when not root); INSTALL_DEPS=true skips it.
 INSTALL_DEPS ?= bash tools/install_deps.sh
 
-.PHONY: all deps configure build test test-sanitize test-capacity demo package fuzz bench clean
+.PHONY: all deps configure build test test-sanitize test-capacity demo package fuzz bench plot-rotdiag clean
 
 all: build
 
@@ -68,6 +68,13 @@ fuzz:
 # Wall time, instructions and memory of the programs on their largest inputs.
 bench: build
 	bash bench/run.sh
+
+# The README's rotation diagram (examples/rotdiag_co.png), drawn again from
+# the example files: the exact LTE fit of examples/co_measured.csv.
+plot-rotdiag: configure
+	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS) --target rotdiag
+	$(BUILD_DIR)/rotdiag/rotdiag -m lte -w 2 --plot examples/rotdiag_co.png \
+	  examples/co.lamda examples/co_measured.csv > /dev/null
 
 clean:
 	rm -rf $(BUILD_DIR) build build-asan build-cap build-fuzz build-package build-nogtest build-nolib

@@ -61,6 +61,11 @@ std::vector<std::string> text_report(const Report& report) {
                      v.fit->used ? residual(v.fit->residual) : "left out (W ≤ 0)",
                      significant(v.fit->tau)});
   }
+  // Without a width no line's tau0 is known: no column for it.
+  const bool any_tau = std::any_of(f.lines.begin(), f.lines.end(),
+                                   [](const LineFit& lf) { return !std::isnan(lf.tau); });
+  if (!any_tau)
+    for (auto& row : cells) row.pop_back();
   std::vector<std::size_t> width(cells.front().size(), 0);
   for (const auto& row : cells)
     for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], shown_width(row[c]));
