@@ -235,3 +235,13 @@ bash "$root/bench/ltemodel_grid.sh" "$build"
 
 echo
 bash "$root/bench/catalogue_read.sh" "$build"
+
+echo
+bash "$root/bench/reader_memory.sh" "$build"
+
+# ltespec, where it is built (it needs the distribution's cairo, CFITSIO
+# and toml++).
+if [ -x "$build/ltespec/ltespec" ]; then
+  echo
+  bash "$root/bench/ltespec_bench.sh" "$build"
+fi

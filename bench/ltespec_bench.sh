@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# ltespec on generated catalogues (bench/make_line_catalogue.cpp):
+#   1. a band of 10^6 channels (100 to 110 GHz, 10 kHz) over 10^4 lines:
+#      the cost per channel, with each line evaluated only over the
+#      channels its opacity reaches;
+#   2. a catalogue of 10^6 cards (80 to 1080 GHz) read and modelled over a
+#      4 GHz band (200 to 204 GHz) of 10^5 channels.
+#
+# For each: the median wall time and processor time of a few runs (the
+# spectrum written as FITS; case 1 also as CSV), and, where valgrind is
+# installed, the instructions per channel of the whole run and of the
+# channel means alone (lte::channel_averages).
+#
+# Usage: bash bench/ltespec_bench.sh [BUILD_DIR]
+# Environment: SPEC_RUNS (default 3), CXX.
+set -euo pipefail
+export LC_ALL=C
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-${BUILD_DIR:-$root/build}}" && pwd)
+ltespec=$build/ltespec/ltespec
+work=$build/bench
+runs=${SPEC_RUNS:-3}
+cxx=${CXX:-c++}
+mkdir -p "$work"
+[ -x "$ltespec" ] || { echo "bench: $ltespec is missing; build first (make build)" >&2; exit 1; }
+
+"$cxx" -std=c++20 -O2 -o "$work/make_line_catalogue" "$root/bench/make_line_catalogue.cpp"
+# A generated file, made again when the generator is newer.
+generated() {
+  local file=$work/lines_$1.cat
+  if [ ! -s "$file" ] || [ "$root/bench/make_line_catalogue.cpp" -nt "$file" ]; then
+    "$work/make_line_catalogue" "$1" "$2" "$3" "$file"
+  fi
+  echo "$file"
+}
+small=$(generated 10000 100 110)
+big=$(generated 1000000 80 1080)
+cd "$work"
+
+# Median wall and processor (user + system) seconds of `runs` runs.
+measure() {
+  local walls=() cpus=() t
+  for ((i = 0; i < runs; i++)); do
+    t=$( { TIMEFORMAT='%R %U %S'; time "$@" >/dev/null 2>&1; } 2>&1 )
+    walls+=("$(awk '{ print $1 }' <<<"$t")")
+    cpus+=("$(awk '{ print $2 + $3 }' <<<"$t")")
+  done
+  median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+  echo "$(median "${walls[@]}") $(median "${cpus[@]}")"
+}
+
+# Instructions of a run, in all and inside lte::channel_averages (its
+# inclusive count), from one callgrind run.
+instructions() {
+  local out=$work/callgrind.ltespec.out
+  valgrind --tool=callgrind --callgrind-out-file="$out" "$@" >/dev/null 2>&1
+  local all means
+  all=$(grep -E '^(summary|totals):' "$out" | head -1 | awk '{ print $2 }')
+  means=$(callgrind_annotate --inclusive=yes "$out" 2>/dev/null |
+    awk '/lte::channel_averages/ { gsub(",", "", $1); print $1; exit }')
+  echo "$all ${means:-0}"
+}
+
+report() {
+  local name=$1 channels=$2
+  shift 2
+  "$@" >/dev/null 2>&1 || { echo "bench: $name failed: $*" >&2; exit 1; }
+  read -r wall cpu < <(measure "$@")
+  printf '  %s: wall %s s, processor %s s (%.0f ns per channel)\n' "$name" "$wall" "$cpu" \
+    "$(awk -v c="$cpu" -v n="$channels" 'BEGIN { print c * 1e9 / n }')"
+  if command -v valgrind >/dev/null; then
+    read -r all means < <(instructions "$@")
+    printf '    instructions per channel: %.0f in all, %.0f for the channel means\n' \
+      "$(awk -v a="$all" -v n="$channels" 'BEGIN { print a / n }')" \
+      "$(awk -v a="$means" -v n="$channels" 'BEGIN { print a / n }')"
+  fi
+}
+
+common=(-N 1e15 -T 50 -w 1)
+echo "ltespec: 10^4 lines (100-110 GHz), 10^6 channels of 10 kHz, median of $runs runs"
+report "FITS out" 1000000 "$ltespec" "${common[@]}" --partition-table "$small.q" \
+  --band 100:110 --channel 0.01 --fits spectrum.fits "$small"
+report "CSV out " 1000000 "$ltespec" "${common[@]}" --partition-table "$small.q" \
+  --band 100:110 --channel 0.01 -o spectrum.csv "$small"
+echo "ltespec: 10^6 cards (80-1080 GHz) read, 4 GHz band (200-204 GHz), 10^5 channels of 40 kHz"
+report "FITS out" 100000 "$ltespec" "${common[@]}" --partition-table "$big.q" \
+  --band 200:204 --channel 0.04 --fits spectrum.fits "$big"
