@@ -8,7 +8,7 @@ BUILD_DIR ?= build
 # the machine lacks (sudo when not root); INSTALL_DEPS=true skips it.
 INSTALL_DEPS ?= bash tools/install_deps.sh
 
-.PHONY: all deps configure build test test-sanitize test-capacity demo package fuzz bench plot-rotdiag clean
+.PHONY: all deps configure build test test-sanitize test-capacity demo package fuzz bench plot-rotdiag plot-ltespec clean
 
 all: build
 
@@ -75,6 +75,13 @@ plot-rotdiag: configure
 	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS) --target rotdiag
 	$(BUILD_DIR)/rotdiag/rotdiag -m lte -w 2 --plot examples/rotdiag_co.png \
 	  examples/co.lamda examples/co_measured.csv > /dev/null
+
+# The README's spectrum (examples/ltespec_hyperfine.png), drawn again from
+# the example files: two clumps of the example molecule HFX+ whose
+# hyperfine components overlap (examples/hyperfine.toml).
+plot-ltespec: configure
+	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS) --target ltespec
+	$(BUILD_DIR)/ltespec/ltespec --model examples/hyperfine.toml --plot examples/ltespec_hyperfine.png
 
 clean:
 	rm -rf $(BUILD_DIR) build build-asan build-cap build-fuzz build-package build-nogtest build-nolib
