@@ -90,6 +90,31 @@ TEST(FileKinds, TheExactFitOnLamdaDataAndCatalogueFiles) {
   }
 }
 
+// ltemodel's CSV is a measured file as it stands (its label and w_kkms
+// columns; the others are passed over): the two programs undo each other.
+TEST(FileKinds, LtemodelsOutputGoesBackToItsNAndT) {
+  TempDir dir;
+  write_file(dir / "co.lamda", read_file(rotdiag_test::examples / "co.lamda"));
+  const struct {
+    const char* column;
+    const char* method;
+  } cases[] = {{"1e10", "diagram"}, {"1e16", "opacity"}, {"1e18", "lte"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    const auto model = testsupport::run_process(
+        LTEMODEL_PATH, "", dir.path(), 60,
+        {"-T", "25", "-N", c.column, "-w", "1", "--csv", "-o", "w.csv", "co.lamda"});
+    ASSERT_EQ(model.status, 0) << model.err;
+    const auto r = rotdiag_test::run_rotdiag(
+        dir, {"-m", c.method, "-w", "1", "--json", "co.lamda", "w.csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(close(doc["t_k"].get<double>(), 25.0, 1e-4));
+    EXPECT_TRUE(close(doc["n_cm2"].get<double>(), std::stod(c.column), 1e-4));
+    EXPECT_EQ(doc["uncertainty"], "scatter");
+  }
+}
+
 // A fitted T beyond the partition table is warned about, as ltemodel
 // warns about a temperature asked for.
 TEST(FileKinds, AFittedTemperatureBeyondTheTableIsWarnedAbout) {

@@ -258,6 +258,7 @@ TEST(Program, Refusals) {
       {{"co.lamda", "two.csv"}, 1, "rotdiag: two.csv: too few lines"},
       {{"--mc", "10", "co.lamda", "nosigma.csv"}, 1,
        "rotdiag: nosigma.csv: --mc redraws W from sigma_kkms"},
+      {{"--tbg", "100", "co.lamda", "m.csv"}, 1, "rotdiag: m.csv: the fitted temperature, "},
   };
   for (const auto& c : cases) {
     const auto r = run_rotdiag(dir, c.args);
@@ -267,6 +268,25 @@ TEST(Program, Refusals) {
     EXPECT_EQ(count_lines(r.err), 1u) << r.err;
     EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
   }
+}
+
+// Writing into a pipe whose reader has gone (rotdiag ... | head -1): the
+// run ends at the first write that fails, with at most one line on
+// standard error.
+TEST(Program, ClosedPipe) {
+  TempDir dir;
+  write_thin_co(dir);
+  const auto r = testsupport::run_process(
+      "/bin/sh", "", dir.path(), 60,
+      {"-c", "{ '" + std::string(ROTDIAG_PATH) +
+                 "' --tbg 0 --json --mc 20 co.lamda m.csv; echo $? > status; } | head -1"});
+  EXPECT_EQ(r.out, "{\n");
+  const std::string status = read_file(dir / "status");
+  EXPECT_TRUE(status == "0\n" || status == "2\n" || status == "141\n") << status;
+  std::size_t ours = 0;
+  for (const std::string& line : lines_of(r.err))
+    if (line.find("warning") == std::string::npos) ++ours;
+  EXPECT_LE(ours, 1u) << r.err;
 }
 
 // The measured lines on standard input, and the molecule file there.
