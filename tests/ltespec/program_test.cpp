@@ -131,6 +131,21 @@ TEST(Program, TheChannelsOfABand) {
   }
 }
 
+// What the partition function cannot tell is said once per component: a
+// temperature below a catalogue's table.
+TEST(Program, PartitionWarnings) {
+  TempDir dir;
+  copy_examples(dir, {"hfx.cat", "hfx_partition.txt"});
+  const auto r = run_ltespec(dir, {"-N", "1e13", "-T", "2", "-w", "1", "--band", "93.17:93.18",
+                                   "--channel", "0.1", "--partition-table", "hfx_partition.txt",
+                                   "hfx.cat"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "ltespec: warning: hfx: 2 K lies below the partition table (2.725 to 300 K), a factor "
+            "1.36 beyond its lowest temperature: Q is extended by the power law of its nearest "
+            "segment, which underestimates Q below the table\n");
+}
+
 // The CSV goes to standard output, or to -o; with --fits or --plot alone,
 // nowhere.  An output that fails leaves the earlier file as it was; a
 // pipe nobody reads ends the run as recio ends every program's: one line
