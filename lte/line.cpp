@@ -1,8 +1,9 @@
 #include "lte/line.hpp"
 
+#include <bit>
 #include <cfloat>
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -29,39 +30,44 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // the next terms being below 1e-20 of the value.
 constexpr double first_order = 1e-10;
 
-// A magnitude held as m x 2^e with m in [0.5, 1) and e a wide integer:
+// A magnitude held as m x 2^e with m in [1, 2) and e a wide integer:
 // products and quotients of doubles, and factors exp(x), that never
 // overflow or underflow on the way.  Each step costs at most one rounding
-// of m, so that a product of n factors is right to about n units in the
+// of m (the exponents are taken apart from the bits, and scaling by 2 is
+// exact), so that a product of n factors is right to about n units in the
 // last place, however far its partial products stray beyond a double.
-// Only the value at the end is rounded to a double (to infinity or 0 when
-// it lies beyond one).
+// Only the value at the end is rounded to a double (to infinity, or to a
+// subnormal or 0, when it lies beyond the normal doubles).
 class Scaled {
  public:
   // The magnitude of x.
   explicit Scaled(double x = 1.0) { times(x); }
 
   Scaled& times(double x) {
-    if (x == 0.0) zero_ = true;
-    if (std::isinf(x)) infinite_ = true;
     int k = 0;
-    const double f = std::frexp(std::fabs(x), &k);
-    if (f != 0.0 && std::isfinite(f)) {
+    const double f = split(x, k);
+    if (f == 0.0) {
+      zero_ = true;
+    } else if (std::isinf(f)) {
+      infinite_ = true;
+    } else {
       m_ *= f;
       e_ += k;
-      normalise();
+      if (m_ >= 2.0) halve();
     }
     return *this;
   }
   Scaled& over(double x) {
-    if (x == 0.0) infinite_ = true;
-    if (std::isinf(x)) zero_ = true;
     int k = 0;
-    const double f = std::frexp(std::fabs(x), &k);
-    if (f != 0.0 && std::isfinite(f)) {
+    const double f = split(x, k);
+    if (f == 0.0) {
+      infinite_ = true;
+    } else if (std::isinf(f)) {
+      zero_ = true;
+    } else {
       m_ /= f;
       e_ -= k;
-      normalise();
+      if (m_ < 1.0) twice();
     }
     return *this;
   }
@@ -70,7 +76,7 @@ class Scaled {
     infinite_ = infinite_ || s.infinite_;
     m_ *= s.m_;
     e_ += s.e_;
-    normalise();
+    if (m_ >= 2.0) halve();
     return *this;
   }
   // Times exp(x): x split as k ln 2 + r with |r| <= ln 2 / 2.
@@ -83,7 +89,10 @@ class Scaled {
       const double k = std::nearbyint(x / ln2);
       m_ *= std::exp(x - k * ln2);
       e_ += static_cast<long long>(k);
-      normalise();
+      if (m_ >= 2.0)
+        halve();
+      else if (m_ < 1.0)
+        twice();
     }
     return *this;
   }
@@ -94,9 +103,15 @@ class Scaled {
   double value() const {
     if (infinite_) return infinity;
     if (zero_) return 0.0;
-    if (e_ > DBL_MAX_EXP) return infinity;
-    if (e_ < DBL_MIN_EXP - DBL_MANT_DIG - 1) return 0.0;
-    return std::ldexp(m_, static_cast<int>(e_));
+    if (e_ >= DBL_MIN_EXP - 1 && e_ <= DBL_MAX_EXP - 1) {
+      // A normal double: m's digits under e's exponent field.
+      const auto bits = std::bit_cast<std::uint64_t>(m_);
+      return std::bit_cast<double>((bits & mantissa_bits) |
+                                   (static_cast<std::uint64_t>(e_ + exponent_bias) << 52));
+    }
+    if (e_ > DBL_MAX_EXP - 1) return infinity;
+    if (e_ < DBL_MIN_EXP - DBL_MANT_DIG - 2) return 0.0;
+    return std::ldexp(m_, static_cast<int>(e_));  // a subnormal, rounded once
   }
   double ln() const {
     if (infinite_) return infinity;
@@ -105,10 +120,32 @@ class Scaled {
   }
 
  private:
-  void normalise() {
-    int k = 0;
-    m_ = std::frexp(m_, &k);
-    e_ += k;
+  static constexpr std::uint64_t mantissa_bits = (std::uint64_t{1} << 52) - 1;
+  static constexpr long long exponent_bias = 1023;
+
+  // |x| = f x 2^k with f in [1, 2); f = 0 for a zero, infinity for an
+  // infinite x.
+  static double split(double x, int& k) {
+    const auto bits = std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63);
+    const auto field = static_cast<int>(bits >> 52);
+    if (field == 0x7ff) return infinity;
+    if (field == 0) {
+      if (bits == 0) return 0.0;
+      const double f = std::frexp(std::fabs(x), &k);  // a subnormal: f in [0.5, 1)
+      --k;
+      return 2.0 * f;
+    }
+    k = field - static_cast<int>(exponent_bias);
+    return std::bit_cast<double>((bits & mantissa_bits) |
+                                 (static_cast<std::uint64_t>(exponent_bias) << 52));
+  }
+  void halve() {
+    m_ *= 0.5;
+    ++e_;
+  }
+  void twice() {
+    m_ *= 2.0;
+    --e_;
   }
 
   double m_ = 1.0;

@@ -111,36 +111,42 @@ void sort_rows(std::vector<LineRow>& rows, SortKey key) {
   }
 }
 
-// Refuses, before anything is written, a run whose output would hold a
-// value that a double cannot show: one beyond its range (a column density
-// and width that make tau0 larger than 1.8e308, say).  A value below the
-// smallest double is shown as 0.  The one infinite value that is the true
-// answer, N_u/W of a line with A = 0, is let through.
-void refuse_beyond_double(const char* what, double v, const std::string& where) {
-  if (std::isfinite(v)) return;
-  recio::refuse(refused_status,
-                "%s: %s is beyond the range of a double (above 1.8e308); nothing was written",
-                where.c_str(), what);
-}
-
+// Where a value was worked out: "at 20 K and N = 1e+16 cm-2".
 std::string place(double tex, std::optional<double> column) {
   std::string where = "at " + shortest(tex) + " K";
   if (column) where += " and N = " + shortest(*column) + " cm-2";
   return where;
 }
 
-void check_partition(double tex, const lte::PartitionValue& q) {
-  refuse_beyond_double("the partition function Q", q.q, place(tex, std::nullopt));
+// Refuses, before anything is written, a run whose output would hold a
+// value that a double cannot show: one beyond its range (a column density
+// and width that make tau0 larger than 1.8e308, say).  A value below the
+// smallest double is shown as 0.  The one infinite value that is the true
+// answer, N_u/W of a line with A = 0, is let through.
+[[noreturn]] void refuse_beyond_double(const char* what, const std::string& where) {
+  recio::refuse(refused_status,
+                "%s: %s is beyond the range of a double (above 1.8e308); nothing was written",
+                where.c_str(), what);
 }
 
+void check_partition(double tex, const lte::PartitionValue& q) {
+  if (!std::isfinite(q.q))
+    refuse_beyond_double("the partition function Q", place(tex, std::nullopt));
+}
+
+// The message is made only for a value that is refused: checking costs a
+// few comparisons a row.
 void check_row(const LineRow& row, double tex, std::optional<double> column) {
-  const std::string where = "line \"" + row.line->label + "\" " + place(tex, column);
-  refuse_beyond_double("N_u/N", row.result.pop_u, where);
-  if (row.line->a > 0.0) refuse_beyond_double("N_u/W", row.nu_per_w, where);
-  refuse_beyond_double("tau", row.result.tau, where);
-  refuse_beyond_double("T_R", row.result.tr_k, where);
-  refuse_beyond_double("W", row.result.w_kkms, where);
-  refuse_beyond_double("the flux", row.result.flux_cgs, where);
+  const lte::LineResult& r = row.result;
+  const char* what = !std::isfinite(r.pop_u)                                  ? "N_u/N"
+                     : row.line->a > 0.0 && !std::isfinite(row.nu_per_w)       ? "N_u/W"
+                     : !std::isfinite(r.tau)                                  ? "tau"
+                     : !std::isfinite(r.tr_k)                                 ? "T_R"
+                     : !std::isfinite(r.w_kkms)                               ? "W"
+                     : !std::isfinite(r.flux_cgs)                             ? "the flux"
+                                                                              : nullptr;
+  if (what != nullptr)
+    refuse_beyond_double(what, "line \"" + row.line->label + "\" " + place(tex, column));
 }
 
 void write_model(const Options& options, const molfile::Model& model,
@@ -162,11 +168,30 @@ void write_model(const Options& options, const molfile::Model& model,
     nu_per_w.push_back(lte::upper_column_per_w(model.lines[i]));
   }
 
+  // Every value is worked out and checked once before anything is
+  // written, so that a value beyond a double stops the run with nothing
+  // shown.  The results are kept for the writing where they take at most
+  // max_kept_results (48 MB), and worked out again where they would take
+  // more (a catalogue of 10^6 lines over a grid of temperatures).
+  constexpr std::size_t max_kept_results = std::size_t{1} << 20;
+  const std::size_t result_count =
+      options.partition_only ? 0 : options.temperatures.size() * columns.size() * lines.size();
+  const bool keep = result_count <= max_kept_results;
+  std::vector<lte::LineResult> kept;
+  if (keep) kept.reserve(result_count);
+  std::size_t next_kept = 0;
+
   std::vector<LineRow> rows(lines.size());
-  const auto fill = [&](double tex, const lte::PartitionValue& q, std::optional<double> column) {
+  // The rows of one temperature and column density, in the file's order.
+  const auto fill = [&](double tex, const lte::PartitionValue& q, std::optional<double> column,
+                        bool reuse) {
     for (std::size_t j = 0; j < lines.size(); ++j) {
       rows[j].line = lines[j];
       rows[j].nu_per_w = nu_per_w[j];
+      if (reuse) {
+        rows[j].result = kept[next_kept++];
+        continue;
+      }
       rows[j].result = lte::line_at(*lines[j], q, tex, column.value_or(0.0), conditions);
       if (!column) {
         const double pop_u = rows[j].result.pop_u;
@@ -175,18 +200,16 @@ void write_model(const Options& options, const molfile::Model& model,
       }
     }
   };
-
-  // Every value is worked out and checked once before anything is
-  // written, so that a value beyond a double stops the run with nothing
-  // shown (the physics is a small part of the cost of a row; writing the
-  // numbers is most of it).
   for (const double tex : options.temperatures) {
     const lte::PartitionValue q = partition.at(tex);
     check_partition(tex, q);
     if (options.partition_only) continue;
     for (const std::optional<double>& column : columns) {
-      fill(tex, q, column);
-      for (const LineRow& r : rows) check_row(r, tex, column);
+      fill(tex, q, column, false);
+      for (const LineRow& r : rows) {
+        check_row(r, tex, column);
+        if (keep) kept.push_back(r.result);
+      }
     }
   }
 
@@ -203,7 +226,7 @@ void write_model(const Options& options, const molfile::Model& model,
         continue;
       }
       for (const std::optional<double>& column : columns) {
-        fill(tex, q, column);
+        fill(tex, q, column, keep);
         sort_rows(rows, options.sort);
         for (const LineRow& r : rows) {
           csv_line_row(row, layout, tex, column.value_or(0.0), q.q, r);
@@ -225,7 +248,7 @@ void write_model(const Options& options, const molfile::Model& model,
       continue;
     }
     for (const std::optional<double>& column : columns) {
-      fill(tex, q, column);
+      fill(tex, q, column, keep);
       sort_rows(rows, options.sort);
       table.begin_block(tex, column, q.q);
       for (const LineRow& r : rows) table.line_row(r);
