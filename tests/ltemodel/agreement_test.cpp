@@ -160,7 +160,7 @@ TEST_F(LinepopAgreement, CarbonMonoxideFromRotlad) {
     largest = std::max(largest, compare("co.dat", tex, true));
   EXPECT_GT(largest, 3.0e-4);
   EXPECT_LT(largest, 3.2e-4);
-  RecordProperty("largest_w_difference", std::to_string(largest));
+  RecordProperty("largest_w_difference", testing::PrintToString(largest));
 }
 
 TEST_F(LinepopAgreement, HandMadeFiles) {
@@ -172,7 +172,7 @@ TEST_F(LinepopAgreement, HandMadeFiles) {
     largest = std::max(largest, compare("offset.dat", tex, false));
   }
   EXPECT_NEAR(largest, 1.7e-5, 1e-6);
-  RecordProperty("largest_w_difference", std::to_string(largest));
+  RecordProperty("largest_w_difference", testing::PrintToString(largest));
 }
 
 }  // namespace
