@@ -83,9 +83,11 @@ for file in "$root"/usr/bin/*; do
   name=$(basename "$file")
   for soname in $(readelf -dW "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     # "SONAME => PATH (ADDRESS)", or "PATH (ADDRESS)" for the dynamic loader.
+    # (awk reads to the end, so that ldd never writes into a closed pipe.)
     path=$(ldd "$file" | awk -v s="$soname" '
-      $1 == s && $2 == "=>" { print $3; exit }
-      $1 ~ "/" && $2 ~ /^\(/ { n = split($1, p, "/"); if (p[n] == s) { print $1; exit } }')
+      found { next }
+      $1 == s && $2 == "=>" { print $3; found = 1 }
+      $1 ~ "/" && $2 ~ /^\(/ { n = split($1, p, "/"); if (p[n] == s) { print $1; found = 1 } }')
     owners=""
     [ -n "$path" ] && owners=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null) || true
     owners=$(printf '%s\n' "$owners" | sed -n '1{s/: .*//; s/:[^,]*//g; s/,/ /g; p}')
