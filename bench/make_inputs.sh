@@ -62,7 +62,7 @@ awk 'BEGIN {
   print "!NUMBER OF RADIATIVE TRANSITIONS"; print n - 1
   print "!TRANS + UP + LOW + EINSTEINA(s^-1) + FREQ(GHz) + E_u(K)"
   for (j = 1; j < n; j++)
-    printf "%5d %5d %5d %11.3e %15.7f %10.2f\n", j, j + 1, j, 7.2e-8 * j * j * j, 115.1 * j, 2.76 * j * (j + 1)
+    printf "%5d %5d %5d %11.3e %15.7f %10.2f\n", j, j + 1, j, 7.2e-8 * j * j * j, 2 * 1.92 * j * 29.9792458, 2.76 * j * (j + 1)
   print "!NUMBER OF COLL PARTNERS"; print 2
   for (p = 2; p <= 3; p++) {
     print "!COLLISIONS BETWEEN"; printf "%d XY-H2 invented rates\n", p

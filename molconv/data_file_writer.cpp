@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "molfile/utf8_prefix.hpp"
 #include "recio/record_io.hpp"
 
 namespace molconv {
@@ -32,7 +33,7 @@ recio::ListItem weight_item(double w) {
 
 std::string label_record(const molfile::Level& level, int source_number) {
   if (level.label.empty()) return std::to_string(source_number);
-  return level.label.substr(0, label_length);
+  return std::string(molfile::utf8_prefix(level.label, label_length));
 }
 
 void write_data_file(int unit, const Selection& s, std::string_view source) {

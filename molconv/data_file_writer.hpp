@@ -12,7 +12,9 @@ namespace molconv {
 inline constexpr std::size_t label_length = 10;
 
 // The label record of a level: its quantum-number text cut to
-// label_length characters, or the file's level number where there is none.
+// label_length bytes (fewer where the cut would fall inside a UTF-8
+// character: the cut comes before it), or the file's level number where
+// there is none.
 std::string label_record(const molfile::Level& level, int source_number);
 
 // Writes the whole transition data file to the open `unit`, one record

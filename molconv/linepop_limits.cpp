@@ -1,9 +1,9 @@
 #include "molconv/linepop_limits.hpp"
 
 #include <charconv>
-#include <cmath>
 
 #include "config/build_config.hpp"
+#include "molfile/lamda.hpp"
 
 namespace molconv {
 
@@ -12,8 +12,7 @@ int linepop_max_levels() { return LINEPOP_MAXLEV; }
 std::optional<std::string> unreadable_by_linepop(const molfile::Molecule& mol, int& line) {
   for (const molfile::Line& l : mol.lines) {
     const double a = l.a;
-    const float single = static_cast<float>(a);
-    if (std::isinf(single) || (a != 0 && single == 0)) {
+    if (!molfile::fits_single_precision(a)) {
       char text[32];
       const auto r = std::to_chars(text, text + sizeof text, a);
       line = l.line;

@@ -1,6 +1,5 @@
 #include "molconv/molconv_main.hpp"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/build_config.hpp"
@@ -18,7 +18,6 @@
 #include "molconv/selection.hpp"
 #include "molfile/file_text.hpp"
 #include "molfile/lamda.hpp"
-#include "molfile/read_file.hpp"
 #include "recio/record_io.hpp"
 
 namespace molconv {
@@ -87,14 +86,6 @@ double highest_energy(const molfile::Molecule& mol) {
   return e;
 }
 
-// Whether the two names are one file.
-bool same_file(const std::string& a, const std::string& b) {
-  struct stat sa {};
-  struct stat sb {};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
 void print_help() {
   const std::string_view text = help_text;
   std::size_t start = 0;
@@ -109,21 +100,29 @@ void convert(const Options& o) {
   const bool from_stdin = o.input == "-";
   const std::string source = from_stdin ? "standard input" : shown(o.input);
 
-  // A file is mapped, so that only its part up to the radiative
-  // transitions is loaded.
+  // Read, not mapped, so that a file changed meanwhile is read as it was
+  // or refused, never a fault; and only as far as the reader needs: the
+  // collision rates after the radiative transitions are never read.  The
+  // file read is never an output, through OUTPUT or standard output.
   molfile::FileText file;
-  std::string piped;
   molfile::ReadError err;
-  const bool read = from_stdin ? molfile::read_descriptor(0, piped, err) : file.open(o.input, err);
-  if (!read) fail(source + ": " + err.what);
+  const bool opened = from_stdin ? file.open_standard_input(err) : file.open(o.input, err);
+  if (!opened) fail(source + ": " + err.what);
+  if (from_stdin)
+    recio::note_standard_input_read();
+  else
+    recio::note_file_read(file.descriptor(), o.input);
   molfile::Molecule mol;
-  const std::string_view text = from_stdin ? std::string_view(piped) : file.text();
-  if (!molfile::read_lamda(text, mol, err)) refuse(location(source, err.line) + ": " + err.what);
+  molfile::ReadWarnings warnings;
+  switch (molfile::read_lamda(file, mol, err, &warnings)) {
+    case molfile::FileRead::read: break;
+    case molfile::FileRead::refused: refuse(location(source, err.line) + ": " + err.what);
+    case molfile::FileRead::unreadable: fail(source + ": " + err.what);
+  }
+  for (const molfile::ReadWarning& w : warnings)
+    say("molconv: " + location(source, w.line) + ": warning: " + w.what);
 
-  if (!from_stdin && o.output != "-" && same_file(o.input, o.output))
-    fail(shown(o.output) + ": is the input file; it is not replaced");
-
-  const Selection sel = select_levels(mol, o.max_levels, o.max_energy);
+  const Selection sel = select_levels(std::move(mol), o.max_levels, o.max_energy);
   const int nlev = static_cast<int>(sel.kept.levels.size());
   if (nlev == 0) refuse(source + ": no level lies at or below " + kelvin_text(*o.max_energy));
   const int capacity = linepop_max_levels();
@@ -137,8 +136,6 @@ void convert(const Options& o) {
            "); keep the lowest with --max-levels " + std::to_string(capacity) +
            " or --max-energy K, or rebuild with -DLINEPOP_MAXLEV=" + std::to_string(nlev));
   }
-  int line = 0;
-  if (const auto why = unreadable_by_linepop(sel.kept, line)) refuse(location(source, line) + ": " + *why);
 
   if (o.output == "-") {
     write_data_file(recio::stdout_unit, sel, source);

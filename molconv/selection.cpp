@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <numeric>
+#include <utility>
 
 namespace molconv {
 
-Selection select_levels(const molfile::Molecule& mol, std::optional<int> max_levels,
+Selection select_levels(molfile::Molecule mol, std::optional<int> max_levels,
                         std::optional<double> max_energy) {
   const std::size_t n = mol.levels.size();
   std::vector<bool> keep(n, true);
@@ -28,31 +29,37 @@ Selection select_levels(const molfile::Molecule& mol, std::optional<int> max_lev
     }
   }
 
+  // In place: the molecule is the selection's own copy, or given up to it.
   Selection s;
-  s.kept.name = mol.name;
-  s.kept.mol_weight = mol.mol_weight;
+  s.source_number.reserve(n);
   std::vector<int> new_number(n, 0);
+  std::size_t kept_levels = 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (!keep[i]) {
       ++s.dropped_levels;
       continue;
     }
-    s.kept.levels.push_back(mol.levels[i]);
+    if (kept_levels != i) mol.levels[kept_levels] = std::move(mol.levels[i]);
     s.source_number.push_back(static_cast<int>(i + 1));
-    new_number[i] = static_cast<int>(s.kept.levels.size());
+    new_number[i] = static_cast<int>(++kept_levels);
   }
-  for (const molfile::Line& line : mol.lines) {
+  mol.levels.resize(kept_levels);
+  std::size_t kept_lines = 0;
+  for (std::size_t j = 0; j < mol.lines.size(); ++j) {
+    molfile::Line& line = mol.lines[j];
     const int u = new_number[static_cast<std::size_t>(line.upper - 1)];
     const int l = new_number[static_cast<std::size_t>(line.lower - 1)];
     if (u == 0 || l == 0) {
       ++s.dropped_lines;
       continue;
     }
-    molfile::Line kept = line;
-    kept.upper = u;
-    kept.lower = l;
-    s.kept.lines.push_back(kept);
+    line.upper = u;
+    line.lower = l;
+    if (kept_lines != j) mol.lines[kept_lines] = std::move(line);
+    ++kept_lines;
   }
+  mol.lines.resize(kept_lines);
+  s.kept = std::move(mol);
   return s;
 }
 

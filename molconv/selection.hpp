@@ -19,7 +19,9 @@ struct Selection {
 // (on equal energies the earlier in the file first) and only those at or
 // below `max_energy` K, each limit where given; then only the transitions
 // between kept levels.  Levels and transitions keep the file's order.
-Selection select_levels(const molfile::Molecule& mol, std::optional<int> max_levels,
+// The selection is made in place in `mol`, which a caller done with its
+// molecule gives up (std::move) rather than have it copied.
+Selection select_levels(molfile::Molecule mol, std::optional<int> max_levels,
                         std::optional<double> max_energy);
 
 }  // namespace molconv

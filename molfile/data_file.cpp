@@ -8,6 +8,7 @@
 
 #include "molfile/data_file_values.hpp"
 #include "molfile/numbers.hpp"
+#include "molfile/utf8_prefix.hpp"
 
 namespace molfile {
 
@@ -48,6 +49,34 @@ std::optional<double> fourth_value_frequency(std::string_view text) {
     pos = end;
   }
   return std::nullopt;
+}
+
+bool is_separator(char c) noexcept { return c == ' ' || c == '\t' || c == ','; }
+
+// The number of the lines left to `lines` that hold something within
+// their first record_chars characters: the most transitions they can be.
+std::size_t lines_with_values(RecordCursor lines) {
+  std::size_t n = 0;
+  for (std::string_view line; lines.next(line);)
+    if (!trimmed(line.substr(0, record_chars)).empty()) ++n;
+  return n;
+}
+
+// The last value of `line`, and how many values it holds: values are
+// separated by blanks or commas.
+std::string_view last_value(std::string_view line, std::size_t& count) {
+  count = 0;
+  std::string_view last;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && is_separator(line[i])) ++i;
+    if (i == line.size()) break;
+    const std::size_t begin = i;
+    while (i < line.size() && !is_separator(line[i])) ++i;
+    last = line.substr(begin, i - begin);
+    ++count;
+  }
+  return last;
 }
 
 class Reader {
@@ -107,6 +136,18 @@ class Reader {
   bool more(std::string_view& out) { return lines_.next(out); }
   int number() const { return lines_.number(); }
 
+  // Where the reader stands: a copy walks on from here.
+  const RecordCursor& cursor() const { return lines_; }
+
+  // Whether at least `count` more lines follow.
+  bool lines_follow(int count) const {
+    RecordCursor ahead = lines_;
+    std::string_view ignored;
+    for (int k = 0; k < count; ++k)
+      if (!ahead.next(ignored)) return false;
+    return true;
+  }
+
  private:
   RecordCursor lines_;
   ReadError& err_;
@@ -114,9 +155,11 @@ class Reader {
 
 }  // namespace
 
-bool read_data_file(std::string_view text, Molecule& mol, ReadError& err) {
+bool read_data_file(std::string_view text, Molecule& mol, ReadError& err,
+                    ReadWarnings* warnings) {
   mol = Molecule{};
   err = ReadError{};
+  if (warnings != nullptr) warnings->clear();
   Reader in(text, err);
   std::string_view line;
 
@@ -127,31 +170,41 @@ bool read_data_file(std::string_view text, Molecule& mol, ReadError& err) {
   if (nlev < 1)
     return in.fail("the number of levels must be at least 1, not " + std::to_string(nlev));
 
+  // The labels are passed over here and taken once the levels are read:
+  // a count that the file does not bear out stores nothing, however
+  // large it is and however short the lines that follow.
   if (!in.skip("the title of the level labels")) return false;
-  for (int i = 1; i <= nlev; ++i) {
-    if (!in.line(line, "a level label")) return false;
-    Level level;
-    level.label = std::string(trimmed(line.substr(0, label_chars)));
-    mol.levels.push_back(std::move(level));
-  }
+  const RecordCursor labels = in.cursor();
+  for (int i = 1; i <= nlev; ++i)
+    if (!in.skip("a level label")) return false;
 
   if (!in.skip("the header of the levels")) return false;
-  for (std::size_t i = 0; i < mol.levels.size(); ++i) {
-    Level& level = mol.levels[i];
+  const bool believed = in.lines_follow(nlev);
+  if (believed) mol.levels.reserve(static_cast<std::size_t>(nlev));
+  for (int i = 1; i <= nlev; ++i) {
+    Level level;
     if (!in.line(line, "a level")) return false;
     int number = 0;  // levels are numbered by their position
     if (!in.values(line, {&number, &level.energy_k, &level.weight},
                    "level number, energy, weight"))
       return false;
     if (!(level.weight > 0.0))
-      return in.fail("the degeneracy of level " + std::to_string(i + 1) +
-                     " must be above 0, not " + shortest(level.weight));
+      return in.fail("the degeneracy of level " + std::to_string(i) + " must be above 0, not " +
+                     shortest(level.weight));
     level.line = in.number();
+    if (believed) mol.levels.push_back(std::move(level));
+  }
+  RecordCursor label_lines = labels;
+  for (Level& level : mol.levels) {
+    label_lines.next(line);
+    level.label = std::string(trimmed(utf8_prefix(line, label_chars)));
   }
 
   if (!in.skip("the header of the transitions")) return false;
+  mol.lines.reserve(lines_with_values(in.cursor()));
   const auto levels = static_cast<int>(mol.levels.size());
   int first_blank = 0;  // of the blank lines since the last transition
+  std::string_view last_transition;
   while (in.more(line)) {
     // Blank lines after the last transition are passed over, as linepop
     // does; one that a transition follows is an error.
@@ -177,7 +230,18 @@ bool read_data_file(std::string_view text, Molecule& mol, ReadError& err) {
     tr.freq_ghz = fourth_value_frequency(line.substr(0, record_chars));
     tr.line = in.number();
     mol.lines.push_back(tr);
+    last_transition = line;
   }
+
+  // A last transition line without its newline that ends just after one
+  // of the values read (the first four) may have been cut inside it.
+  std::size_t count = 0;
+  const std::string_view last = last_value(last_transition, count);
+  if (warnings != nullptr && text.back() != '\n' && last_transition.size() <= record_chars &&
+      count <= 4 && !last.empty() && last.data() + last.size() == text.data() + text.size())
+    warnings->push_back({mol.lines.back().line,
+                         "the file ends in this line, without a newline, just after " +
+                             quoted(last) + "; if the file was cut short, that value is wrong"});
   return true;
 }
 

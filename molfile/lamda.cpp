@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -52,6 +53,36 @@ std::string text_of(int v) { return std::to_string(v); }
 std::string values_text(std::size_t n) {
   return std::to_string(n) + (n == 1 ? " value" : " values");
 }
+
+// Half a unit of the last digit that the number `s` (of the form
+// parse_real takes) is written with: 0.005 for "1.63", 50 for "1.5e2".
+double half_unit(std::string_view s) {
+  std::size_t exponent_at = s.find_first_of("eEdD");
+  int exponent = 0;
+  if (exponent_at != std::string_view::npos) {
+    std::string_view e = s.substr(exponent_at + 1);
+    if (!e.empty() && e.front() == '+') e.remove_prefix(1);
+    if (std::from_chars(e.data(), e.data() + e.size(), exponent).ec != std::errc())
+      exponent = e.front() == '-' ? -100000 : 100000;  // beyond any double either way
+  } else {
+    exponent_at = s.size();
+  }
+  const std::size_t point = s.find('.');
+  const long decimals =
+      point == std::string_view::npos || point > exponent_at
+          ? 0
+          : static_cast<long>(exponent_at - point - 1);
+  return 0.5 * std::pow(10.0, static_cast<double>(exponent - decimals));
+}
+
+// The speed of light in GHz per cm^-1: a line between two levels E_u and
+// E_l apart in cm^-1 has the frequency (E_u - E_l) times this.
+constexpr double ghz_per_wavenumber = 29.9792458;
+
+// How far a file's frequency may lie from the one its level energies
+// give, at least, as a part of it: the LAMDA collection's own files
+// differ by up to 2.3e-5 (energies and frequencies from separate fits).
+constexpr double least_frequency_slack = 1e-4;
 
 // The quantum-number text of a level line: what follows the weight, with
 // its double quotes removed, control characters as blanks, and the
@@ -113,8 +144,15 @@ struct Subject {
 
 class LamdaReader {
  public:
-  LamdaReader(std::string_view text, Molecule& mol, ReadError& err)
-      : cursor_(text), mol_(mol), err_(err) {}
+  // `partial`: `text` is the start of the file, up to the end of a line;
+  // reaching its end is then no answer (wanted_more() tells).
+  LamdaReader(std::string_view text, Molecule& mol, ReadError& err, ReadWarnings& warnings,
+              bool partial = false)
+      : text_(text), partial_(partial), cursor_(text), mol_(mol), err_(err), warnings_(warnings) {}
+
+  // Whether the reader reached the end of a partial text: what it
+  // answered then is no answer for the whole file.
+  bool wanted_more() const noexcept { return wanted_more_; }
 
   bool read() {
     return read_name() && read_mol_weight() && read_levels() && read_transitions() &&
@@ -132,12 +170,47 @@ class LamdaReader {
   // Fails at the end of the text.
   bool fail_at_end(std::string what) { return fail(cursor_.last_number(), std::move(what)); }
 
+  void warn(int line, std::string what) { warnings_.push_back({line, std::move(what)}); }
+
   // Moves to the next line with values and splits them; false at the end
   // of the text.
   bool next() {
-    if (!cursor_.next_value_line()) return false;
+    if (!cursor_.next_value_line()) {
+      wanted_more_ = partial_;
+      return false;
+    }
     split_values(cursor_.values(), tokens_);
     return true;
+  }
+
+  // Whether `count` more lines with values follow the current line: a
+  // count that they bear out is believed, and its levels or transitions
+  // are stored as they are read; one that they do not is read to the
+  // line where it fails, storing nothing, so that no count, however
+  // large, makes the reader hold more than the file's own lines.
+  bool lines_follow(int count) {
+    LineCursor ahead = cursor_;
+    for (int k = 0; k < count; ++k) {
+      if (!ahead.next_value_line()) {
+        wanted_more_ = partial_;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // A warning when the text ends inside the current line, no newline
+  // after it, just after its value number `read` or one before it: the
+  // file may have been cut inside that value, which is then wrong
+  // ("4.613e-03" cut to "4.61").  Values after the ones read, and a
+  // comment, are no matter.
+  void warn_if_cut(std::size_t read) {
+    if (tokens_.empty() || tokens_.size() > read || text_.empty() || text_.back() == '\n')
+      return;
+    const std::string_view last = tokens_.back().text;
+    if (last.data() + last.size() != text_.data() + text_.size()) return;
+    warn(cursor_.number(), "the file ends in this line, without a newline, just after " +
+                               shown(last) + "; if the file was cut short, that value is wrong");
   }
 
   bool read_int(std::string_view s, int& out, const Subject& subject) {
@@ -184,6 +257,11 @@ class LamdaReader {
     if (!next()) return fail_at_end("the file ends before the number of levels");
     if (!read_count("the number of levels", nlev)) return false;
     if (nlev < 1) return fail("the number of levels is " + text_of(nlev) + "; at least 1 is needed");
+    const bool believed = lines_follow(nlev);
+    if (believed) {
+      mol_.levels.reserve(static_cast<std::size_t>(nlev));
+      energy_slack_.reserve(static_cast<std::size_t>(nlev));
+    }
 
     for (int i = 1; i <= nlev; ++i) {
       if (!next())
@@ -210,8 +288,10 @@ class LamdaReader {
         return fail(energy.text() + " " + shown(tokens_[1].text) + " is out of range");
       if (!(level.weight > 0))
         return fail(weight.text() + " is " + text_of(level.weight) + "; it must be above 0");
+      if (!believed) continue;
       level.label = label_of(cursor_.values().substr(tokens_[2].end));
       mol_.levels.push_back(std::move(level));
+      energy_slack_.push_back(half_unit(tokens_[1].text));
     }
     return true;
   }
@@ -225,6 +305,8 @@ class LamdaReader {
     if (!read_count("the number of radiative transitions", nlin)) return false;
     if (nlin < 0)
       return fail("the number of radiative transitions is " + text_of(nlin) + "; it cannot be negative");
+    const bool believed = lines_follow(nlin);
+    if (believed) mol_.lines.reserve(static_cast<std::size_t>(nlin));
 
     for (int j = 1; j <= nlin; ++j) {
       if (!next())
@@ -255,18 +337,50 @@ class LamdaReader {
       if (!read_real(tokens_[3].text, line.a, a)) return false;
       if (line.a < 0) return fail(a.text() + " is negative (" + text_of(line.a) + ")");
       line.a += 0.0;  // -0 is 0
+      if (!fits_single_precision(line.a))
+        return fail(a.text() + " is " + text_of(line.a) +
+                    ", beyond the single precision in which linepop reads it");
       double v = 0;
       if (tokens_.size() >= 5) {
-        if (!read_real(tokens_[4].text, v, {"the frequency", "transition", j})) return false;
+        const Subject frequency{"the frequency", "transition", j};
+        if (!read_real(tokens_[4].text, v, frequency)) return false;
+        if (!(v > 0))
+          return fail(frequency.text() + " is " + text_of(v) + " GHz; it must be above 0");
+        if (!std::isfinite(v * 1e9))
+          return fail(frequency.text() + " " + shown(tokens_[4].text) + " GHz is out of range");
         line.freq_ghz = v;
+        check_frequency(line, j, tokens_[4].text);
       }
       if (tokens_.size() >= 6) {
         if (!read_real(tokens_[5].text, v, {"the upper energy", "transition", j})) return false;
         line.eup_k = v;
       }
-      mol_.lines.push_back(std::move(line));
+      warn_if_cut(6);
+      if (believed) mol_.lines.push_back(std::move(line));
     }
     return true;
+  }
+
+  // A warning when the frequency that transition `j` gives (its text
+  // `text`) is not the one that its levels' energies give, c (E_u - E_l),
+  // within the precision the three numbers are written with, and at
+  // least within least_frequency_slack of it.
+  void check_frequency(const Line& line, int j, std::string_view text) {
+    if (energy_slack_.empty()) return;  // levels not stored: the read fails
+    const auto u = static_cast<std::size_t>(line.upper - 1);
+    const auto l = static_cast<std::size_t>(line.lower - 1);
+    const double given = *line.freq_ghz;
+    const double from_energies =
+        (mol_.levels[u].energy_cm - mol_.levels[l].energy_cm) * ghz_per_wavenumber;
+    const double slack = std::max(
+        (energy_slack_[u] + energy_slack_[l]) * ghz_per_wavenumber + half_unit(text),
+        least_frequency_slack * from_energies);
+    if (!(std::fabs(given - from_energies) > slack)) return;
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.7g", from_energies);
+    warn(cursor_.number(), "the frequency of transition " + text_of(j) + ", " +
+                               std::string(text) + " GHz, is not the " + expected +
+                               " GHz that its levels' energies give");
   }
 
   bool read_level_number(std::string_view s, const Subject& subject, int nlev, int& out) {
@@ -315,23 +429,60 @@ class LamdaReader {
     return true;
   }
 
+  std::string_view text_;
+  bool partial_;
+  bool wanted_more_ = false;
   LineCursor cursor_;
   Molecule& mol_;
   ReadError& err_;
+  ReadWarnings& warnings_;
   std::vector<Token> tokens_;
+  // Half a unit of the last digit of each level's energy, in cm^-1.
+  std::vector<double> energy_slack_;
 };
 
 }  // namespace
 
-bool read_lamda(std::string_view text, Molecule& mol, ReadError& err) {
+bool fits_single_precision(double a) noexcept {
+  const auto single = static_cast<float>(a);
+  return std::isfinite(single) && (a == 0 || single != 0);
+}
+
+bool read_lamda(std::string_view text, Molecule& mol, ReadError& err, ReadWarnings* warnings) {
   Molecule read;
+  ReadWarnings noticed;
   err = ReadError{};
-  if (!LamdaReader(text, read, err).read()) {
+  if (warnings != nullptr) warnings->clear();
+  if (!LamdaReader(text, read, err, noticed).read()) {
     mol = Molecule{};
     return false;
   }
   mol = std::move(read);
+  if (warnings != nullptr) *warnings = std::move(noticed);
   return true;
+}
+
+FileRead read_lamda(FileText& file, Molecule& mol, ReadError& err, ReadWarnings* warnings) {
+  for (;;) {
+    // The lines read whole so far; the rest waits for more of the file.
+    std::string_view text = file.text();
+    if (!file.complete()) text = text.substr(0, text.rfind('\n') + 1);
+    Molecule read;
+    ReadWarnings noticed;
+    err = ReadError{};
+    LamdaReader reader(text, read, err, noticed, !file.complete());
+    const bool ok = reader.read();
+    if (!reader.wanted_more()) {
+      mol = ok ? std::move(read) : Molecule{};
+      if (warnings != nullptr) *warnings = ok ? std::move(noticed) : ReadWarnings{};
+      return ok ? FileRead::read : FileRead::refused;
+    }
+    if (!file.read_more(err)) {
+      mol = Molecule{};
+      if (warnings != nullptr) warnings->clear();
+      return FileRead::unreadable;
+    }
+  }
 }
 
 }  // namespace molfile

@@ -24,12 +24,19 @@ bool too_large(ReadError& err) {
 }
 
 // Reads from `fd` to its end into `text`.  A regular file's size is
-// known ahead, so that it is read straight into place.
+// known ahead (from where the descriptor stands: standard input may have
+// been read in part), so that it is read straight into place; one that
+// gives less than that was shortened while it was read, and what was read
+// of it is not what it held.
 bool read_all(int fd, std::string& text, ReadError& err) {
   struct stat st {};
   std::size_t expect = 0;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    expect = static_cast<std::size_t>(st.st_size);
+  bool regular = false;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    regular = at >= 0 && at <= st.st_size;
+    if (regular) expect = static_cast<std::size_t>(st.st_size - at);
+  }
   if (expect > max_file_bytes) return too_large(err);
 
   constexpr std::size_t chunk = std::size_t{1} << 16;
@@ -46,6 +53,12 @@ bool read_all(int fd, std::string& text, ReadError& err) {
     if (n < 0) return failed(err, "cannot read", errno);
     if (n == 0) break;
     have += static_cast<std::size_t>(n);
+  }
+  if (regular && have < expect) {
+    err.line = 0;
+    err.what = "the file was shortened while it was read (" + std::to_string(have) + " of " +
+               std::to_string(expect) + " bytes); not read";
+    return false;
   }
   text.resize(have);
   return true;

@@ -7,8 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "recio/signals.hpp"
 #include "recio/temp_files.hpp"
@@ -54,22 +59,90 @@ bool may_follow(const std::string& link, const struct stat& st) {
 
 enum class Resolved { path, as_given, refused };
 
-// Follows symbolic links to the path they finally name, which need not
-// exist.  A link in /proc names an open descriptor: the name is then
-// opened as given.  A link that may not be followed is refused.
-Resolved resolve_links(std::string& path) {
-  for (int depth = 0; depth < 40; ++depth) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return Resolved::path;
-    if (!may_follow(path, st)) return Resolved::refused;
-    if (in_proc(folder_of(path))) return Resolved::as_given;
-    char target[PATH_MAX];
-    const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
-    if (n <= 0) return Resolved::path;
-    std::string next(target, static_cast<std::size_t>(n));
-    if (next.front() != '/') next = folder_of(path) + "/" + next;
-    path = next;
+// The most links followed for one name, as the kernel allows (ELOOP).
+constexpr int max_links = 40;
+
+// The parts of `path` between its slashes, empty ones and "." left out,
+// pushed on `parts` so that the first comes off its back first.
+void push_parts(const std::string& path, std::vector<std::string>& parts) {
+  std::vector<std::string> in_order;
+  std::size_t i = 0;
+  while (i <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', i), path.size());
+    std::string part = path.substr(i, slash - i);
+    if (!part.empty() && part != ".") in_order.push_back(std::move(part));
+    i = slash + 1;
   }
+  parts.insert(parts.end(), in_order.rbegin(), in_order.rend());
+}
+
+// Appends the part `part` to the path `path`.
+void append_part(std::string& path, std::string_view part) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += part;
+}
+
+// Follows the symbolic links met anywhere in `path`, part by part as the
+// kernel does, to the path they finally name, which need not exist.  A
+// link that may not be followed is refused (errno EACCES), as is a name
+// that takes too many links (ELOOP).  A link in /proc names an open
+// descriptor: the name is then opened as given.  Where a part does not
+// exist, cannot be looked at, or is no folder though more follows, the
+// rest is left as written, for the open to meet what the kernel says of
+// it.  Followed links and ".." leave a path without links before its
+// last part.
+Resolved resolve_links(std::string& path) {
+  std::vector<std::string> parts;
+  push_parts(path, parts);
+  std::string done = path.front() == '/' ? "/" : "";
+  int links = 0;
+  while (!parts.empty()) {
+    const std::string part = std::move(parts.back());
+    parts.pop_back();
+    if (part == "..") {
+      // `done` holds no link, so that its last part is a folder of its
+      // own, whose parent is the path before it.
+      if (done.empty() || done == ".." || done.ends_with("/..")) {
+        append_part(done, part);
+      } else if (done != "/") {
+        const std::size_t slash = done.rfind('/');
+        done.resize(slash == std::string::npos ? 0 : std::max<std::size_t>(slash, 1));
+      }
+      continue;
+    }
+    std::string next = done;
+    append_part(next, part);
+    struct stat st {};
+    if (lstat(next.c_str(), &st) != 0 ||
+        (!S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode) && !parts.empty())) {
+      done = std::move(next);
+      for (; !parts.empty(); parts.pop_back()) append_part(done, parts.back());
+      break;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      done = std::move(next);
+      continue;
+    }
+    if (!may_follow(next, st)) {
+      errno = EACCES;
+      return Resolved::refused;
+    }
+    if (in_proc(done.empty() ? "." : done)) return Resolved::as_given;
+    if (++links > max_links) {
+      errno = ELOOP;
+      return Resolved::refused;
+    }
+    char target[PATH_MAX];
+    const ssize_t n = readlink(next.c_str(), target, sizeof target - 1);
+    if (n <= 0) {
+      done = std::move(next);
+      continue;
+    }
+    const std::string to(target, static_cast<std::size_t>(n));
+    if (to.front() == '/') done.assign(1, '/');
+    push_parts(to, parts);
+  }
+  path = done.empty() ? "." : done;
   return Resolved::path;
 }
 
@@ -102,11 +175,16 @@ int open_output(const std::string& name, OutputFile& out) {
     errno = ENOENT;
     return -1;
   }
+  // A name ending in a slash names a folder, which is never written.
+  if (name.back() == '/') {
+    errno = EISDIR;
+    return -1;
+  }
   std::string path = name;
   switch (resolve_links(path)) {
     case Resolved::path: break;
     case Resolved::as_given: return open_direct(name);
-    case Resolved::refused: errno = EACCES; return -1;
+    case Resolved::refused: return -1;
   }
 
   struct stat st {};

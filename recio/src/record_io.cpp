@@ -9,7 +9,6 @@
 #include <string>
 
 #include "recio/failure.hpp"
-#include "recio/files_read.hpp"
 #include "recio/format.hpp"
 #include "recio/list_scanner.hpp"
 #include "recio/quoted.hpp"
@@ -138,13 +137,13 @@ void close_unit(int unit) { finish_unit(unit); }
 
 void note_file_read(int fd, std::string_view name) {
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) remember_file_read(st, quoted_name(name));
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) note_file_read(st, quoted_name(name));
 }
 
 void note_file_read(std::string_view name) {
   struct stat st {};
   const std::string path(name);
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) remember_file_read(st, quoted_name(name));
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) note_file_read(st, quoted_name(name));
 }
 
 void note_standard_input_read() { note_standard_input(); }

@@ -71,15 +71,6 @@ void refuse_input_as_output(const std::string& name, const struct stat& st) {
   }
 }
 
-// Ends the run, before anything is written there, when standard output
-// is a file read in this run (`>> input`): its records would land in it.
-void refuse_standard_output_read(Unit& out) {
-  if (const char* read_as = standard_output_read_as()) {
-    out.out.clear();
-    unit_failed("cannot write standard output: it is the file read as %s", read_as);
-  }
-}
-
 // Whether `st` is the file, pipe or terminal that standard output writes
 // to, and standard output may be written.
 bool is_standard_output(const struct stat& st) {
@@ -191,7 +182,7 @@ void open_reading(int n, const std::string& name) {
     ::close(fd);
     unit_failed("cannot open %s: %s", quoted_name(name), std::strerror(EISDIR));
   }
-  if (fstat(fd, &st) == 0) remember_file_read(st, quoted_name(name));
+  if (fstat(fd, &st) == 0) note_file_read(st, quoted_name(name));
   u.mode = Unit::Mode::reading;
   u.fd = fd;
   u.owns_fd = true;
@@ -226,12 +217,21 @@ void open_writing(int n, const std::string& name) {
   u.out.reserve(write_buffer_size + 256);
 }
 
+void note_file_read(const struct stat& st, const std::string& shown) {
+  remember_file_read(st, shown);
+  if (const char* read_as = standard_output_read_as()) {
+    // Nothing more goes there, not even what is pending.
+    table()[stdout_unit].out.clear();
+    unit_failed("cannot write standard output: it is the file read as %s", read_as);
+  }
+}
+
 void note_standard_input() {
   static bool noted = false;
   if (noted) return;
   noted = true;
   struct stat st {};
-  if (fstat(0, &st) == 0 && S_ISREG(st.st_mode)) remember_file_read(st, "standard input");
+  if (fstat(0, &st) == 0 && S_ISREG(st.st_mode)) note_file_read(st, "standard input");
 }
 
 int free_unit() noexcept {
@@ -272,7 +272,7 @@ void finish_all_units() {
 
 void flush_standard_output() noexcept {
   Unit& out = table()[stdout_unit];
-  if (out.mode == Unit::Mode::writing && !out.out.empty() && standard_output_read_as() == nullptr) {
+  if (out.mode == Unit::Mode::writing && !out.out.empty()) {
     const char* p = out.out.data();
     std::size_t n = out.out.size();
     while (n > 0) {
@@ -362,7 +362,6 @@ void put_record(Unit& u, std::string_view record) {
 void flush_unit(Unit& u) {
   if (u.via_stdout) return flush_unit(table()[stdout_unit]);
   if (u.out.empty() || u.fd < 0) return;
-  if (&u == &table()[stdout_unit]) refuse_standard_output_read(u);
   write_all(u, u.out.data(), u.out.size());
   u.out.clear();
 }

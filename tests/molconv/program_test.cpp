@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -142,8 +143,10 @@ TEST(MolconvProgram, RefusedFilesWriteNothing) {
        "in.lamda:18: the upper level 1 of transition 4 does not lie above its lower level 3 "
        "(0 against 30 cm-1)"},
       {replaced("    4     3     1   1.0e-09", "    4     3     1   1.0e-50"),
-       "in.lamda:18: the A coefficient 1e-50 is beyond the single precision in which linepop "
-       "reads it"},
+       "in.lamda:18: the A coefficient of transition 4 is 1e-50, beyond the single precision in "
+       "which linepop reads it"},
+      {replaced("599.5849", "-599.5849"),
+       "in.lamda:16: the frequency of transition 2 is -599.5849 GHz; it must be above 0"},
       {"", "in.lamda: the file ends before the molecule's name"},
   };
   TempDir dir;
@@ -164,19 +167,117 @@ TEST(MolconvProgram, RefusedFilesWriteNothing) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err, "molconv: none.lamda: cannot open: No such file or directory\n");
 
-  // The output naming the input itself is refused; the input stays.
   copy_fixture(dir.path());
-  fs::create_symlink("xy.lamda", dir / "link.lamda");
-  for (const std::string out : {"xy.lamda", "./xy.lamda", "link.lamda"}) {
-    const auto same = run_molconv(dir.path(), {"xy.lamda", out});
-    EXPECT_EQ(same.status, 2);
-    EXPECT_EQ(same.err, "molconv: " + out + ": is the input file; it is not replaced\n");
-  }
-  EXPECT_EQ(read_file(dir / "xy.lamda"), lamda);
-
   const auto no_folder = run_molconv(dir.path(), {"xy.lamda", "no/such/folder.dat"});
   EXPECT_EQ(no_folder.status, 2);
   EXPECT_TRUE(no_folder.err.starts_with("molconv: cannot create \"no/such/folder.dat\"")) << no_folder.err;
+}
+
+// The output is never the input: named by OUTPUT (however spelled), or
+// reached through the standard streams where they are regular files
+// (`molconv - a.lamda < a.lamda`, `molconv b.lamda - >> b.lamda`).  One
+// line, status 2, and the input as it was.  A terminal or pipe for both
+// streams is normal use (the other tests run so).
+TEST(MolconvProgram, TheOutputIsNeverTheInput) {
+  TempDir dir;
+  copy_fixture(dir.path());
+  const std::string lamda = read_file(dir / "xy.lamda");
+  fs::create_symlink("xy.lamda", dir / "link.lamda");
+  const std::string molconv = std::string("'") + MOLCONV_PATH + "'";
+  const std::string read_as_named = "it is the file read as \"xy.lamda\"\n";
+  const struct {
+    std::string command;  // run by the shell in the folder
+    std::string err;
+  } cases[] = {
+      {molconv + " xy.lamda xy.lamda", "molconv: cannot create \"xy.lamda\": " + read_as_named},
+      {molconv + " xy.lamda ./xy.lamda", "molconv: cannot create \"./xy.lamda\": " + read_as_named},
+      {molconv + " xy.lamda link.lamda", "molconv: cannot create \"link.lamda\": " + read_as_named},
+      {molconv + " - xy.lamda < xy.lamda",
+       "molconv: cannot create \"xy.lamda\": it is the file read as standard input\n"},
+      {molconv + " xy.lamda - >> xy.lamda",
+       "molconv: cannot write standard output: " + read_as_named},
+      {molconv + " xy.lamda out.dat >> xy.lamda",
+       "molconv: cannot write standard output: " + read_as_named},
+      {molconv + " - - < xy.lamda >> xy.lamda",
+       "molconv: cannot write standard output: it is the file read as standard input\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const auto r = testsupport::run("/bin/sh", {.args = {"-c", c.command}, .dir = dir.path()}, "");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read_file(dir / "xy.lamda"), lamda);
+    EXPECT_FALSE(fs::exists(dir / "out.dat"));
+  }
+  // Standard input that molconv does not read is no matter.
+  const auto r = testsupport::run(
+      "/bin/sh", {.args = {"-c", molconv + " xy.lamda - < xy.lamda > out.dat"}, .dir = dir.path()}, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(dir / "out.dat"), xy_data_file("xy.lamda"));
+}
+
+// Another program shortens the LAMDA file while molconv reads it (a
+// library preloaded into molconv cuts the file just after molconv learns
+// its size): one line, status 2, nothing written; never a fault.
+TEST(MolconvProgram, AFileShortenedWhileItIsReadIsAFailure) {
+  TempDir dir;
+  // Comments first, so that the values lie pages beyond the cut.
+  std::string lamda;
+  for (int i = 0; i < 400; ++i) lamda += "! a note before the molecule, one of many\n";
+  lamda += read_file(std::string(MOLCONV_FIXTURES) + "/xy.lamda");
+  write_file(dir / "xy.lamda", lamda);
+  const std::size_t size = lamda.size();
+  write_file(dir / "out.dat", "earlier\n");
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const auto r = testsupport::run(
+      MOLCONV_PATH,
+      {.args = {"xy.lamda", "out.dat"},
+       .dir = dir.path(),
+       .extra_env = {std::string("LD_PRELOAD=") + SHORTEN_ON_FSTAT,
+                     "SHORTEN_FILE=" + (dir / "xy.lamda").string(), "SHORTEN_TO=100",
+                     "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") +
+                         ":verify_asan_link_order=0"}},
+      "");
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "molconv: xy.lamda: the file was shortened while it was read (100 of " +
+                       std::to_string(size) + " bytes); not read\n");
+  EXPECT_EQ(read_file(dir / "xy.lamda").size(), 100u);
+  EXPECT_EQ(read_file(dir / "out.dat"), "earlier\n");
+}
+
+// Warnings about the LAMDA file, one line each naming the file and the
+// line; the file is converted all the same.
+TEST(MolconvProgram, WarningsNameTheLine) {
+  const std::string lamda = read_file(std::string(MOLCONV_FIXTURES) + "/xy.lamda");
+  TempDir dir;
+  std::string text = lamda;
+  text.replace(text.find("599.5849"), 8, "610.0");  // energies to 0.1 cm-1: 3 GHz
+  text = text.substr(0, text.find("    4     3     1   1.0e-09") + 26);  // cut inside A
+  write_file(dir / "in.lamda", text);
+  const auto r = run_molconv(dir.path(), {"in.lamda", "out.dat"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "molconv: in.lamda:16: warning: the frequency of transition 2, 610.0 GHz, is not the "
+            "599.5849 GHz that its levels' energies give\n"
+            "molconv: in.lamda:18: warning: the file ends in this line, without a newline, just "
+            "after \"1.0e-0\"; if the file was cut short, that value is wrong\n");
+  EXPECT_TRUE(fs::exists(dir / "out.dat"));
+}
+
+// Labels are cut at their tenth byte, or before the UTF-8 character it
+// falls in, so that the file holds valid UTF-8.
+TEST(MolconvProgram, LabelsAreCutAtACharacterBoundary) {
+  const std::string lamda = read_file(std::string(MOLCONV_FIXTURES) + "/xy.lamda");
+  TempDir dir;
+  std::string text = lamda;
+  text.replace(text.find("\" J=1 \""), 7, "\"J=1 \xce\xbd=1\xe2\x86\x92\"");  // nu, an arrow
+  text.replace(text.find("\" J=2 \""), 7, "\"J=2 \xce\xbd=10\xce\xbd\"");
+  write_file(dir / "in.lamda", text);
+  const auto r = run_molconv(dir.path(), {"in.lamda", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nJ=1 \xce\xbd=1\nJ=2 \xce\xbd=10\n"), std::string::npos) << r.out;
 }
 
 // A LAMDA file of n levels J = 0 .. n-1 (energies J(J+1) cm^-1, weights

@@ -76,6 +76,7 @@ const std::vector<Case> cases = {
     {"the level number is not used", with_line(8, " 99 0.0 1"), true, 2},
     {"a value cut at the 120th character", with_line(9, " 2 5.5" + std::string(113, ' ') + "30"), true, 2},
     {"empty lines at the end", good + "\n  \n", true, 2},
+    {"a label whose tenth byte is inside a UTF-8 character", with_line(4, "   J = 0 \xc3\xa4"), true, 2},
     // Refused.
     {"an empty line between two transitions", with_line(13, "\n 3 2 6.9e-07"), false, 13},
     {"a blank line among the levels", with_line(9, "   "), false, 9},
@@ -100,6 +101,8 @@ const std::vector<Case> cases = {
     {"the file ends among the labels", good.substr(0, good.find("  J = 2")), false, 0},
     {"no transitions header", good.substr(0, good.find(" transitions")), false, 0},
     {"an empty file", "", false, 0},
+    {"a level count far beyond the lines that follow",
+     " title\n 100000000\n labels\n" + std::string(1000, '\n'), false, 0},
 };
 
 TEST(DataFile, ReadsWhatLinepopReadsAndRefusesWhatItRefuses) {
@@ -156,6 +159,63 @@ TEST(DataFile, Values) {
   ASSERT_TRUE(mol.lines[1].freq_ghz.has_value());
   EXPECT_EQ(*mol.lines[1].freq_ghz, 230.54);
   EXPECT_EQ(mol.lines[1].line, 13);
+}
+
+// A label is cut at its tenth byte, or before the character that byte
+// falls in: never inside a UTF-8 character.
+TEST(DataFile, LabelsAreCutAtACharacterBoundary) {
+  const struct {
+    std::string line;
+    std::string label;
+  } examples[] = {
+      {"  J = 0 \xc3\xa4\xc3\xb6", "J = 0 \xc3\xa4"},     // the tenth byte ends the character
+      {"   J = 0 \xc3\xa4", "J = 0"},                      // it is the first of two
+      {"  J=0 \xe2\x86\x92 1", "J=0 \xe2\x86\x92"},          // three bytes, the last the tenth
+      {"    J=0 \xe2\x86\x92 1", "J=0"},                    // the tenth the last but one
+      {"    J=0 \xf0\x9d\x9b\xbd", "J=0"},                  // four bytes, cut after two
+      {"  J = 0 \xe9t\xe9", "J = 0 \xe9t"},                 // Latin-1: byte by byte
+  };
+  for (const auto& c : examples) {
+    Molecule mol;
+    ReadError err;
+    ASSERT_TRUE(read_data_file(with_line(4, c.line), mol, err)) << err.what;
+    EXPECT_EQ(mol.levels[0].label, c.label) << c.line;
+  }
+}
+
+// A file whose last transition line ends without a newline just after a
+// value read may have been cut inside it: read, as linepop reads it, with
+// a warning naming the line.
+TEST(DataFile, AFileThatMayEndInsideItsLastValue) {
+  const std::string unended = good.substr(0, good.size() - 1);
+  const struct {
+    const char* what;
+    std::string text;
+    int line;  // of the warning; 0 for none
+    std::string value;
+  } examples[] = {
+      {"cut in the frequency", unended, 13, "230.54"},
+      {"cut in the A", good.substr(0, good.find("e-07 230.54")), 13, "6.9"},
+      {"with its newline", good, 0, ""},
+      {"with its carriage return", unended + "\r", 0, ""},
+      {"a blank after the value", unended + " ", 0, ""},
+      {"a value after it that is not read", unended + " J=2-1", 0, ""},
+  };
+  for (const auto& c : examples) {
+    SCOPED_TRACE(c.what);
+    Molecule mol;
+    ReadError err;
+    molfile::ReadWarnings warnings{{99, "left over"}};
+    ASSERT_TRUE(read_data_file(c.text, mol, err, &warnings)) << err.what;
+    if (c.line == 0) {
+      EXPECT_TRUE(warnings.empty());
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].line, c.line);
+    EXPECT_EQ(warnings[0].what, "the file ends in this line, without a newline, just after \"" +
+                                    c.value + "\"; if the file was cut short, that value is wrong");
+  }
 }
 
 TEST(DataFile, Messages) {

@@ -171,4 +171,48 @@ TEST(LamdaRefusal, ValuesLinepopWouldMisuse) {
   for (const Case& c : cases) expect_refused(c);
 }
 
+// One rule for A in every program: the single precision in which
+// linepop reads it.  Subnormal singles are held; a value that becomes 0
+// or infinite there is not.
+TEST(LamdaRefusal, AOutsideSinglePrecision) {
+  const Case cases[] = {
+      {"too large for a single", with_line(16, "2 3 2 1e39"), 16,
+       "the A coefficient of transition 2 is 1e+39, beyond the single precision in which linepop "
+       "reads it"},
+      {"far beyond a single, a double still", with_line(16, "2 3 2 1e300"), 16,
+       "the A coefficient of transition 2 is 1e+300, beyond the single precision in which "
+       "linepop reads it"},
+      {"so small that it is 0 as a single", with_line(16, "2 3 2 1e-50"), 16,
+       "the A coefficient of transition 2 is 1e-50, beyond the single precision in which linepop "
+       "reads it"},
+  };
+  for (const Case& c : cases) expect_refused(c);
+  for (const char* held : {"2 3 2 1e-40", "2 3 2 3.4e38", "2 3 2 0", "2 3 2 -0"}) {
+    SCOPED_TRACE(held);
+    Molecule mol;
+    ReadError err;
+    EXPECT_TRUE(molfile::read_lamda(with_line(16, held), mol, err)) << err.what;
+  }
+  EXPECT_TRUE(molfile::fits_single_precision(1.401298464324817e-45));  // the least subnormal
+  EXPECT_FALSE(molfile::fits_single_precision(7.006e-46));             // below half of it
+  EXPECT_FALSE(molfile::fits_single_precision(3.4028236e38));          // rounds to infinity
+}
+
+// A frequency is a positive number whose value in Hz a double holds.
+TEST(LamdaRefusal, FrequenciesThatAreNone) {
+  const Case cases[] = {
+      {"zero", with_line(16, "2 3 2 1e-5 0"), 16,
+       "the frequency of transition 2 is 0 GHz; it must be above 0"},
+      {"negative zero", with_line(16, "2 3 2 1e-5 -0.0"), 16,
+       "the frequency of transition 2 is -0 GHz; it must be above 0"},
+      {"negative", with_line(16, "2 3 2 1e-5 -239.8"), 16,
+       "the frequency of transition 2 is -239.8 GHz; it must be above 0"},
+      {"beyond a double in Hz", with_line(16, "2 3 2 1e-5 1e308"), 16,
+       "the frequency of transition 2 \"1e308\" GHz is out of range"},
+      {"beyond a double", with_line(16, "2 3 2 1e-5 1e309"), 16,
+       "the frequency of transition 2 \"1e309\" is out of range"},
+  };
+  for (const Case& c : cases) expect_refused(c);
+}
+
 }  // namespace

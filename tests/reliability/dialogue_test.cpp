@@ -78,6 +78,49 @@ TEST(DialogueWriteFailures, OneLineAndTheEarlierFileKept) {
   }
 }
 
+// The answers come from a file, or the questions go to one: neither may
+// be a file the run reads.  An answers file named as the output is
+// refused before it is replaced; questions appended to the file the
+// program reads end the run once it opens that file (the questions that
+// came before it was named are in it already: the shell opened it for
+// them).  One line, status 2, the output file as it was.
+TEST(DialogueFilesRead, NoOutputGoesIntoAFileRead) {
+  for (const DialogueProgram* p : programs) {
+    struct Case {
+      const char* what;
+      std::string answers;   // the file answers.txt
+      std::string command;   // after the program, run by the shell
+      std::string err;       // after "<program>: "
+      std::string out;       // on standard output
+      std::string input;     // the file read, afterwards
+      std::string answers_after;
+    };
+    const std::string named_itself = p->answers_with_output("answers.txt");
+    const Case cases[] = {
+        {"the answers named as the output", named_itself, " < answers.txt",
+         "cannot create \"answers.txt\": it is the file read as standard input\n",
+         p->all_prompts(), p->input, named_itself},
+        {"the questions appended to the file read", p->all_answers(),
+         " < answers.txt >> " + p->input_name,
+         "cannot write standard output: it is the file read as \"" + p->input_name + "\"\n", "",
+         p->input + p->all_prompts(), p->all_answers()},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(p->name + ": " + c.what);
+      Folder s(*p);
+      write_file(s.dir / "answers.txt", c.answers);
+      const Ended r = testsupport::run(
+          "/bin/sh", {.args = {"-c", "exec '" + p->path + "'" + c.command}, .dir = s.dir.path()}, "");
+      EXPECT_EQ(r.err, p->name + ": " + c.err);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.out, c.out);
+      EXPECT_EQ(read_file(s.dir / p->input_name), c.input);
+      EXPECT_EQ(read_file(s.dir / "answers.txt"), c.answers_after);
+      EXPECT_EQ(read_file(s.dir / p->output_name()), p->earlier);
+    }
+  }
+}
+
 // An output file in a folder that may not be written is neither created
 // nor replaced.  Run as an unprivileged user, since permission bits do
 // not stop root.

@@ -142,6 +142,17 @@ TEST(RecioOutputFiles, EveryKindOfNameGetsTheRecords) {
          EXPECT_EQ(read_file(d / "made.txt"), three_records);
        },
        {"first", "made.txt", "second"}},
+      {"a link to a folder before the last part, then \"..\" (the link's target's parent)",
+       [](const fs::path& d) {
+         fs::create_directories(d / "sub" / "inner");
+         fs::create_symlink("sub/inner", d / "dirlink");
+       },
+       "dirlink/../out.txt", "",
+       [](const fs::path& d) {
+         EXPECT_EQ(read_file(d / "sub" / "out.txt"), three_records);
+         EXPECT_EQ(entries(d / "sub"), (Names{"inner", "out.txt"}));
+       },
+       {"dirlink", "sub"}},
       {"/dev/null", [](const fs::path&) {}, "/dev/null", "", [](const fs::path&) {}, {}},
       {"/dev/stdout", [](const fs::path&) {}, "/dev/stdout", three_records,
        [](const fs::path&) {}, {}},
@@ -165,8 +176,11 @@ TEST(RecioOutputFiles, EveryKindOfNameGetsTheRecords) {
 // entry's owner may remove it (sticky, as /tmp) is followed only when it
 // belongs to the user or to the folder's owner: another user's link there
 // is refused, whatever it names, as the kernel's protected-symlinks rule
-// refuses it.  Links in other folders are followed.  Run as root and as
-// "nobody", since links and folders of other owners need root to be made.
+// refuses it.  Links in other folders are followed.  The rule holds for
+// every link met on the way, the last part of the name (shared/report, a
+// link to a file) or one before it (shared/dir/target.txt, dir a link to
+// a folder).  Run as root and as "nobody", since links and folders of
+// other owners need root to be made.
 TEST(RecioOutputFiles, ALinkInASharedFolderIsFollowedOnlyWhenTrusted) {
   if (geteuid() != 0) GTEST_SKIP() << "links and folders of other owners can only be made by root";
   constexpr uid_t root = 0, nobody = testsupport::nobody_id, other = 54321;
@@ -190,40 +204,53 @@ TEST(RecioOutputFiles, ALinkInASharedFolderIsFollowedOnlyWhenTrusted) {
       {"nobody; root's link there, the folder's owner's", true, 01777, root, root, true},
       {"nobody; its own link there", true, 01777, root, nobody, true},
   };
+  struct Way {
+    const char* what;
+    const char* link_target;  // the link shared/<link_name>
+    const char* link_name;
+    const char* output;       // the name given to the probe
+  };
+  const Way ways[] = {
+      {"the last part of the name", "../private/target.txt", "report", "shared/report"},
+      {"a folder before the last part", "../private", "dir", "shared/dir/target.txt"},
+  };
   std::string no_nobody;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempDir dir;
-    fs::permissions(dir.path(), fs::perms(0755));
-    if (c.as_nobody) {
-      no_nobody = testsupport::why_no_unprivileged_run(dir.path());
-      if (!no_nobody.empty()) continue;
-    }
-    // The link leads to a file that the user may replace.
-    fs::create_directory(dir / "private");
-    fs::permissions(dir / "private", fs::perms(0777));
-    write_file(dir / "private" / "target.txt", earlier);
-    fs::permissions(dir / "private" / "target.txt", fs::perms(0666));
-    fs::create_directory(dir / "shared");
-    fs::create_symlink("../private/target.txt", dir / "shared" / "report");
-    ASSERT_EQ(lchown((dir / "shared" / "report").c_str(), c.link_owner, c.link_owner), 0);
-    ASSERT_EQ(chown((dir / "shared").c_str(), c.folder_owner, c.folder_owner), 0);
-    fs::permissions(dir / "shared", fs::perms(c.folder_mode));
+    for (const Way& w : ways) {
+      SCOPED_TRACE(std::string(c.what) + "; " + w.what);
+      TempDir dir;
+      fs::permissions(dir.path(), fs::perms(0755));
+      if (c.as_nobody) {
+        no_nobody = testsupport::why_no_unprivileged_run(dir.path());
+        if (!no_nobody.empty()) continue;
+      }
+      // The link leads to a file that the user may replace.
+      fs::create_directory(dir / "private");
+      fs::permissions(dir / "private", fs::perms(0777));
+      write_file(dir / "private" / "target.txt", earlier);
+      fs::permissions(dir / "private" / "target.txt", fs::perms(0666));
+      fs::create_directory(dir / "shared");
+      fs::create_symlink(w.link_target, dir / "shared" / w.link_name);
+      ASSERT_EQ(lchown((dir / "shared" / w.link_name).c_str(), c.link_owner, c.link_owner), 0);
+      ASSERT_EQ(chown((dir / "shared").c_str(), c.folder_owner, c.folder_owner), 0);
+      fs::permissions(dir / "shared", fs::perms(c.folder_mode));
 
-    const Ended r = run_probe(
-        {.args = {"write", "shared/report", "3"}, .dir = dir.path(), .unprivileged = c.as_nobody});
-    if (c.followed) {
-      EXPECT_EQ(r.err, "");
-      EXPECT_EQ(r.status, 0);
-      EXPECT_EQ(read_file(dir / "private" / "target.txt"), three_records);
-    } else {
-      EXPECT_EQ(r.err, "recio_probe: cannot create \"shared/report\": Permission denied\n");
-      EXPECT_EQ(r.status, 2);
-      EXPECT_EQ(read_file(dir / "private" / "target.txt"), earlier);
+      const Ended r = run_probe(
+          {.args = {"write", w.output, "3"}, .dir = dir.path(), .unprivileged = c.as_nobody});
+      if (c.followed) {
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(read_file(dir / "private" / "target.txt"), three_records);
+      } else {
+        EXPECT_EQ(r.err, "recio_probe: cannot create \"" + std::string(w.output) +
+                             "\": Permission denied\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(read_file(dir / "private" / "target.txt"), earlier);
+      }
+      EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "shared" / w.link_name)));
+      EXPECT_EQ(entries(dir / "shared"), Names{w.link_name});
+      EXPECT_EQ(entries(dir / "private"), Names{"target.txt"});
     }
-    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "shared" / "report")));
-    EXPECT_EQ(entries(dir / "shared"), Names{"report"});
-    EXPECT_EQ(entries(dir / "private"), Names{"target.txt"});
   }
   if (!no_nobody.empty()) GTEST_SKIP() << "the cases as nobody were not run: " << no_nobody;
 }
@@ -265,6 +292,10 @@ TEST(RecioWriteFailures, OneLineAndTheEarlierFileKept) {
       // the records has reached the temporary file.
       {"a full disk, after 4 KiB", {.args = {"write", "out.txt", "20000"}, .max_file_size = 4096},
        "recio_probe: cannot write \"out.txt\": File too large\n"},
+      {"a link that leads to itself", {.args = {"write", "loop.txt/out.txt", "3"}},
+       "recio_probe: cannot create \"loop.txt/out.txt\": Too many levels of symbolic links\n"},
+      {"a name ending in a slash", {.args = {"write", "out.txt/", "3"}},
+       "recio_probe: cannot create \"out.txt/\": Is a directory\n"},
       {"standard output closed", {.args = {"wait", "out.txt"}, .out = StdoutKind::closed},
        "recio_probe: cannot write standard output: Bad file descriptor\n"},
       {"standard output a pipe nobody reads", {.args = {"wait", "out.txt"}, .out = StdoutKind::broken},
@@ -286,6 +317,7 @@ TEST(RecioWriteFailures, OneLineAndTheEarlierFileKept) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     write_file(dir / "out.txt", earlier);
+    fs::create_symlink("loop.txt", dir / "loop.txt");
     Launch launch = c.launch;
     launch.dir = dir.path();
     const Ended r = run_probe(launch);
@@ -293,7 +325,7 @@ TEST(RecioWriteFailures, OneLineAndTheEarlierFileKept) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(read_file(dir / "out.txt"), earlier);
-    EXPECT_EQ(entries(dir.path()), Names{"out.txt"});
+    EXPECT_EQ(entries(dir.path()), (Names{"loop.txt", "out.txt"}));
   }
 }
 
@@ -561,9 +593,10 @@ TEST(RecioWholeFiles, WrittenAsAUnitsFileIs) {
 // No output lands in a file the run has read, however it is reached: by
 // its name or another one, as a whole file or a unit's, through standard
 // input or standard output when they are regular files.  The run ends
-// with one line and status 2 before anything is written.  Standard input
-// counts only once it is read; a terminal or pipe for both streams is
-// normal use (the other tests run so).
+// with one line and status 2 before anything is written: standard output
+// that is a file read ends it as soon as that file is read.  Standard
+// input counts only once it is read; a terminal or pipe for both streams
+// is normal use (the other tests run so).
 TEST(RecioFilesRead, NoOutputLandsInAFileRead) {
   struct Case {
     const char* command;  // run by the shell in the folder, which holds in.txt
@@ -583,10 +616,11 @@ TEST(RecioFilesRead, NoOutputLandsInAFileRead) {
        "recio_probe: cannot write standard output: it is the file read as \"in.txt\"\n"},
       {"PROBE stdin d < in.txt >> in.txt",
        "recio_probe: cannot write standard output: it is the file read as standard input\n"},
-      {"PROBE copy in.txt /dev/stdout >> in.txt",
-       "recio_probe: cannot create \"/dev/stdout\": it is the file read as \"in.txt\"\n"},
+      {"PROBE copy in.txt out.txt >> in.txt",
+       "recio_probe: cannot write standard output: it is the file read as \"in.txt\"\n"},
       // Other files, and standard input not read, are no matter.
       {"PROBE copy - out.txt < in.txt", "", "2.5"},
+      {"PROBE copy in.txt /dev/stdout >> out.txt", "", "2.5"},
       {"PROBE stdin d < in.txt >> out.txt", "", " 2.5\n"},
       {"PROBE write in.txt 1 < in.txt > out.txt", "", "", "  line 1\n"},
   };

@@ -100,3 +100,43 @@ TEST(LtemodelInterrupts, WhileWaitingForAReader) {
     EXPECT_EQ(snapshot(s.dir.path()), before);
   }
 }
+
+// Labels that other programs read.  A label that a spreadsheet would run
+// as a formula (=, +, -, @ first) is written with a leading ' inside
+// quotes, which a CSV reader gives back as ' and the label; a label cut
+// at its tenth byte is never cut inside a UTF-8 character.  Python's csv
+// module, reading the file as strict UTF-8, is the judge.
+TEST(LtemodelHostileInput, CsvLabelsAreTextForEveryReader) {
+  const std::vector<std::string> labels = {"=1+1", "+x", "-y", "@SUM(A1)", "plain",
+                                           "   J = 0 \xc3\xa4"};
+  std::string data = " labels that are not text\n 6\n labels\n";
+  for (const std::string& l : labels) {
+    data += l;
+    data += '\n';
+  }
+  // Each level above the next, and a line from each to the next.
+  data += " levels\n 1 60 1\n 2 50 1\n 3 40 1\n 4 30 1\n 5 20 1\n 6 10 1\n";
+  data += " transitions\n 1 2 1e-5\n 2 3 1e-5\n 3 4 1e-5\n 4 5 1e-5\n 5 6 1e-5\n";
+  TempDir dir;
+  write_file(dir / "labels.dat", data);
+  const Ended r = testsupport::run(
+      ltemodel, {.args = {"--csv", "-T", "20", "-o", "out.csv", "labels.dat"}, .dir = dir.path()}, "");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Ended py = testsupport::run(
+      "/usr/bin/env",
+      {.args = {"python3", "-c",
+                "import csv, sys\n"
+                "for row in csv.DictReader(open('out.csv', encoding='utf-8', newline='')):\n"
+                "    sys.stdout.write(row['label'] + '\\n')\n"},
+       .dir = dir.path()},
+      "");
+  if (py.status == 127) GTEST_SKIP() << "python3 is not installed";
+  ASSERT_EQ(py.status, 0) << py.err;
+  EXPECT_EQ(py.out,
+            "'=1+1 - +x\n"
+            "'+x - -y\n"
+            "'-y - @SUM(A1)\n"
+            "'@SUM(A1) - plain\n"
+            "plain - J = 0\n");
+  EXPECT_NE(read_file(dir / "out.csv").find(",\"'=1+1 - +x\","), std::string::npos);
+}

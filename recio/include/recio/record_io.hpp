@@ -54,14 +54,15 @@ void close_unit(int unit);
 
 // The files a run has read.  A file opened `old` is one of them, and so is
 // standard input, from its first read through stdin_unit, when it is a
-// regular file.  No output replaces one of them: opening a unit `unknown`
-// on one (however named: another name, a hard or symbolic link) ends the
-// run before anything is written, and so does writing to standard output
-// when it is a regular file that was read (`prog input >> input`).
+// regular file.  No output goes into one of them: opening a unit
+// `unknown` on one (however named: another name, a hard or symbolic link)
+// ends the run before anything is written, and standard output that is a
+// regular file read (`prog input >> input`) ends the run as soon as that
+// file counts as read, its pending records dropped.
 //
 // A file that the program reads by itself, not through a unit (a whole
 // file read at once), is added to them by one of these, called once it
-// has been read:
+// has been read, before anything is written:
 //   note_file_read(fd, name)      the file open on descriptor `fd`, whose
 //                                 name is `name` (as messages show it);
 //   note_file_read(name)          the file that `name` now names;

@@ -1,6 +1,8 @@
 // The table of units: where each unit's records come from or go to.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -57,8 +59,14 @@ Unit& writing_unit(int n);
 void open_reading(int n, const std::string& name);
 void open_writing(int n, const std::string& name);
 
-// Adds standard input to the files this run has read, when it is a
-// regular file (see recio/files_read.hpp); done at its first read.
+// Adds the file of status `st`, read under the name `shown` (as messages
+// show it), to the files this run has read (recio/files_read.hpp).  When
+// it is standard output's file, the run ends at once, standard output's
+// pending records dropped: nothing more goes into the file read.
+void note_file_read(const struct stat& st, const std::string& shown);
+
+// The same for standard input, when it is a regular file; done at its
+// first read.
 void note_standard_input();
 
 // A unit number that no unit uses at this moment, the highest; -1 when
@@ -75,9 +83,7 @@ void finish_unit(int n);
 void finish_all_units();
 
 // Hands standard output's pending records to the system, as far as it
-// goes; errors are left for the next write to meet.  Nothing is handed
-// over while standard output is a file this run has read: the next write
-// meets that.
+// goes; errors are left for the next write to meet.
 void flush_standard_output() noexcept;
 
 // Releases every unit open on a file without completing its output:
@@ -102,8 +108,7 @@ void put_record(Unit& u, std::string_view record);
 // Writes `bytes` as they are, as part of no record.
 void put_bytes(Unit& u, std::string_view bytes);
 
-// Hands the unit's pending records to the system.  Standard output's
-// fail, and are dropped, when it is a file this run has read.
+// Hands the unit's pending records to the system.
 void flush_unit(Unit& u);
 
 }  // namespace recio
