@@ -27,6 +27,12 @@ void unit_step_failed(const char* message) { fail("%s", message); }
 [[maybe_unused]] const bool run_wired =
     (on_unit_failure(unit_step_failed), on_failure(discard_all_units), true);
 
+// How a read that cannot be done ends the run.  What a file named by the
+// program holds was read and is refused for it (refused_status); standard
+// input holds the answers to the program's questions, and one that cannot
+// be used is a failure, as a usage error is.
+int content_status(const Unit& u) noexcept { return u.owns_fd ? refused_status : failure_status; }
+
 // Where the text last filled by read_text came from, so that a failure
 // while reading values from that text names the file and the record.
 struct TextOrigin {
@@ -34,6 +40,7 @@ struct TextOrigin {
   std::string text;  // what read_text put there
   std::string name;
   long record = 0;
+  int status = failure_status;  // how a value in it that cannot be read ends the run
 
   // Whether `t` is still that text, where read_text left it.
   bool is(std::string_view t) const noexcept { return t.data() == data && t == text; }
@@ -64,23 +71,25 @@ const char* value_hint(std::string_view text) noexcept {
   return "";
 }
 
-// Ends the run for a scan that failed in record `record` of `where`.
-[[noreturn]] void scan_failed(const ListScanner& scan, const std::string& where, long record) {
+// Ends the run with `status` for a scan that failed in record `record` of
+// `where`.
+[[noreturn]] void scan_failed(const ListScanner& scan, const std::string& where, long record,
+                              int status) {
   const std::string_view text = scan.value_text();
   const ListItem::Kind kind = scan.failed_item().kind();
   switch (scan.error()) {
     case ListScanner::Error::out_of_range:
-      fail("%s:%ld: cannot read %s as %s: out of range", where.c_str(), record, quoted(text),
-           range_name(kind));
+      refuse(status, "%s:%ld: cannot read %s as %s: out of range", where.c_str(), record,
+             quoted(text), range_name(kind));
     case ListScanner::Error::null_value:
-      fail("%s:%ld: a comma with no value before it (null values are not accepted)",
-           where.c_str(), record);
+      refuse(status, "%s:%ld: a comma with no value before it (null values are not accepted)",
+             where.c_str(), record);
     case ListScanner::Error::too_long:
-      fail("%s:%ld: a value of more than %zu characters cannot be read", where.c_str(), record,
-           max_value_chars);
+      refuse(status, "%s:%ld: a value of more than %zu characters cannot be read", where.c_str(),
+             record, max_value_chars);
     default:
-      fail("%s:%ld: cannot read %s as %s%s", where.c_str(), record, quoted(text),
-           kind_name(kind), value_hint(text));
+      refuse(status, "%s:%ld: cannot read %s as %s%s", where.c_str(), record, quoted(text),
+             kind_name(kind), value_hint(text));
   }
 }
 
@@ -91,7 +100,8 @@ void check_read_items(std::span<const ListItem> items) {
 }
 
 [[noreturn]] void unexpected_end(const Unit& u) {
-  fail("%s: unexpected end of file after record %ld", u.name.c_str(), u.records);
+  refuse(content_status(u), "%s: unexpected end of file after record %ld", u.name.c_str(),
+         u.records);
 }
 
 // Reads the next record into `var` (see read_text).  `length` receives
@@ -120,6 +130,7 @@ bool read_record(int unit, std::span<char> var, AtEnd at_end, std::size_t& lengt
   last_text.text.assign(var.data(), var.size());
   last_text.name = u.name;
   last_text.record = u.records;
+  last_text.status = content_status(u);
   return true;
 }
 
@@ -158,8 +169,8 @@ void read_name(int unit, std::span<char> var) {
   read_record(unit, var, AtEnd::fail, length);
   if (length > var.size()) {
     const Unit& u = reading_unit(unit);
-    fail("%s:%ld: a file name may have at most %zu characters; this one has %zu", u.name.c_str(),
-         u.records, var.size(), length);
+    refuse(content_status(u), "%s:%ld: a file name may have at most %zu characters; this one has %zu",
+           u.name.c_str(), u.records, var.size(), length);
   }
 }
 
@@ -176,13 +187,13 @@ void read_list(int unit, std::span<const ListItem> items) {
     bool ended = false;
     while (!ended && !scan.done()) {
       scan.feed(next_piece(u, ended));
-      if (scan.failed()) scan_failed(scan, u.name, u.records);
+      if (scan.failed()) scan_failed(scan, u.name, u.records, content_status(u));
     }
     if (!ended) {
       skip_record_rest(u);
     } else {
       scan.end_record();
-      if (scan.failed()) scan_failed(scan, u.name, u.records);
+      if (scan.failed()) scan_failed(scan, u.name, u.records, content_status(u));
     }
   } while (!scan.done());
 }
@@ -196,12 +207,13 @@ void read_list_internal(std::string_view text, std::span<const ListItem> items) 
     const bool known = last_text.is(text);
     const std::string where = known ? last_text.name : "internal record";
     const long record = known ? last_text.record : 1;
-    if (scan.failed()) scan_failed(scan, where, record);
+    const int status = known ? last_text.status : failure_status;
+    if (scan.failed()) scan_failed(scan, where, record, status);
     if (scan.items_filled() == 0 && text.find_first_not_of(" \t") == std::string_view::npos)
-      fail("%s:%ld: the line is empty (%zu values are to be read)", where.c_str(), record,
-           items.size());
-    fail("%s:%ld: the record holds %zu of the %zu values to be read", where.c_str(), record,
-         scan.items_filled(), items.size());
+      refuse(status, "%s:%ld: the line is empty (%zu values are to be read)", where.c_str(), record,
+             items.size());
+    refuse(status, "%s:%ld: the record holds %zu of the %zu values to be read", where.c_str(),
+           record, scan.items_filled(), items.size());
   }
 }
 

@@ -186,27 +186,30 @@ TEST(ListWrite, WrittenValuesReadBack) {
 }
 
 // A failing read from a text names the file and record it was read from,
-// but only while the text is still what was read there.
+// but only while the text is still what was read there.  A file's content
+// is refused for it (status 1); a text of the program's own is a failure
+// (status 2).
 TEST_F(Reading, InternalReadFailuresNameTheirRecord) {
   open_with("x\n 1 y\n");
   Text<20> buf;
   read_text(in, buf);
   read_text(in, buf);
   set_end_handler(throw_run_ended);
-  auto message_of = [&](std::string_view text) {
+  auto message_of = [&](std::string_view text, int status) {
     int a = 0, b = 0;
     ::testing::internal::CaptureStderr();
     try {
       read_list_internal(text, {&a, &b});
     } catch (const RunEnded& e) {
-      EXPECT_EQ(e.status, 2);
+      EXPECT_EQ(e.status, status);
     }
     return ::testing::internal::GetCapturedStderr();
   };
-  EXPECT_EQ(message_of(buf.view()), "recio: " + (dir_ / "in.dat").string() +
-                                        ":2: cannot read \"y\" as an integer\n");
+  EXPECT_EQ(message_of(buf.view(), refused_status),
+            "recio: " + (dir_ / "in.dat").string() + ":2: cannot read \"y\" as an integer\n");
   buf = " 1 z";
-  EXPECT_EQ(message_of(buf.view()), "recio: internal record:1: cannot read \"z\" as an integer\n");
+  EXPECT_EQ(message_of(buf.view(), failure_status),
+            "recio: internal record:1: cannot read \"z\" as an integer\n");
   set_end_handler(nullptr);
   open_with("");  // the failure released unit 1; TearDown closes it again
 }

@@ -7,11 +7,16 @@
 // Every operation starts at the beginning of a record and ends at the end
 // of one.
 //
-// None of these operations returns an error: a failure (a file that cannot
-// be opened or written, a value that cannot be read, an unexpected end of
-// file) prints one line on standard error naming the program, the file and
-// the record, removes any output not yet complete, and ends the run with
-// exit status 2.
+// None of these operations returns an error: a read or write that cannot
+// be done (a file that cannot be opened or written, a value that cannot be
+// read, an unexpected end of file) prints one line on standard error
+// naming the program, the file and the record, removes any output not yet
+// complete, and ends the run.  Its status says whose fault it was: a file
+// opened `old` was read, and a value in it that cannot be read, a record
+// short of values or an end come too soon refuses it for what it holds
+// (refused_status); the same on standard input (the answers to the
+// program's questions), and every file that cannot be opened, read or
+// written, is a failure (failure_status).
 #pragma once
 
 #include <exception>
