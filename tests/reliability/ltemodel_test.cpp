@@ -75,7 +75,11 @@ TEST(LtemodelWriteFailures, OneLineAndTheEarlierOutputKept) {
     launch.args = {"-T", "1:20000:1", "-N", "1e14", "--csv", "data.dat"};
     if (!c.out.empty()) launch.args.insert(launch.args.end(), {"-o", c.out});
     const Ended r = testsupport::run(ltemodel, launch, "");
-    EXPECT_EQ(r.err, c.err);
+    // The small file's level sum is cut off at the highest temperatures:
+    // the warning that says so comes first and is not the point here.
+    std::string err = r.err;
+    while (err.rfind("ltemodel: warning: ", 0) == 0) err.erase(0, err.find('\n') + 1);
+    EXPECT_EQ(err, c.err);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(snapshot(s.dir.path()), before);
   }
