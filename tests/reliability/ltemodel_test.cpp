@@ -45,7 +45,7 @@ struct Folder {
 }  // namespace
 
 // An output that cannot be written, at its creation or part of the way
-// through (a grid of 20000 rows is well past the size limit and the
+// through (a grid of 18,000 rows is well past the size limit and the
 // buffers): one line naming it, status 2, and the folder as it was.
 TEST(LtemodelWriteFailures, OneLineAndTheEarlierOutputKept) {
   struct Case {
@@ -72,7 +72,9 @@ TEST(LtemodelWriteFailures, OneLineAndTheEarlierOutputKept) {
     const auto before = snapshot(s.dir.path());
     Launch launch = c.launch;
     launch.dir = s.dir.path();
-    launch.args = {"-T", "1:20000:1", "-N", "1e14", "--csv", "data.dat"};
+    // About 18,000 rows at 1 K, where the upper level, 10 K up, holds
+    // too few molecules for a note about the partition function.
+    launch.args = {"-T", "1", "-N", "1e10:1e20:x1.00125", "--csv", "data.dat"};
     if (!c.out.empty()) launch.args.insert(launch.args.end(), {"-o", c.out});
     const Ended r = testsupport::run(ltemodel, launch, "");
     // The small file's level sum is cut off at the highest temperatures:
