@@ -296,6 +296,8 @@ void set_arguments(int argc, const char* const* argv) {
 }
 
 void ltemodel_main() {
+  // A filter: a reader that stops early (... | head) ends the run quietly.
+  recio::end_quietly_on_broken_pipe();
   Options options;
   const cmdline::Parsed parsed = parse_options(arguments, options);
   switch (parsed.kind) {

@@ -86,6 +86,8 @@ void set_arguments(int argc, const char* const* argv) {
 }
 
 void ltespec_main() {
+  // A filter: a reader that stops early (... | head) ends the run quietly.
+  recio::end_quietly_on_broken_pipe();
   Request request;
   const cmdline::Parsed parsed = parse_options(arguments, request);
   switch (parsed.kind) {

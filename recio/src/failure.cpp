@@ -56,6 +56,11 @@ void fail_with(int status, const char* format, std::va_list args) {
   end_run(status);
 }
 
+void end_quietly(int status) {
+  if (failure_cleanup != nullptr) failure_cleanup();
+  end_run(status);
+}
+
 void fail(const char* format, ...) {
   va_list args;
   va_start(args, format);

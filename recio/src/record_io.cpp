@@ -1,5 +1,6 @@
 #include "recio/record_io.hpp"
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <charconv>
@@ -26,6 +27,10 @@ void unit_step_failed(const char* message) { fail("%s", message); }
 // the units hold unfinished.
 [[maybe_unused]] const bool run_wired =
     (on_unit_failure(unit_step_failed), on_failure(discard_all_units), true);
+
+// Standard output's reader has gone, and the program is a filter that
+// ends then as one ended by SIGPIPE does.
+void standard_output_gone() { end_quietly(128 + SIGPIPE); }
 
 // How a read that cannot be done ends the run.  What a file named by the
 // program holds was read and is refused for it (refused_status); standard
@@ -278,6 +283,8 @@ RunEnded::RunEnded(int end_status) noexcept : status(end_status) {
 }
 
 void throw_run_ended(int status) { throw RunEnded(status); }
+
+void end_quietly_on_broken_pipe() noexcept { on_standard_output_gone(standard_output_gone); }
 
 void warn(const char* format, ...) {
   flush_standard_output();

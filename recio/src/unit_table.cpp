@@ -24,6 +24,7 @@ static_assert(max_temp_files >= max_unit + 1, "every unit may have a temporary f
 namespace {
 
 UnitFailureHandler failure_handler = nullptr;
+OutputGoneHandler output_gone_handler = nullptr;
 
 // Reports a step that cannot be done to the handler, which ends the run.
 [[noreturn]] void unit_failed(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -105,6 +106,10 @@ void write_all(Unit& u, const char* data, std::size_t n) {
       if (errno == EINTR) continue;
       const int e = errno;
       u.out.clear();
+      if (e == EPIPE && &u == &table()[stdout_unit] && output_gone_handler != nullptr) {
+        output_gone_handler();
+        std::abort();  // a handler that returned
+      }
       unit_failed("cannot write %s: %s", label(u), std::strerror(e));
     }
     data += w;
@@ -241,6 +246,8 @@ int free_unit() noexcept {
 }
 
 void on_unit_failure(UnitFailureHandler handler) noexcept { failure_handler = handler; }
+
+void on_standard_output_gone(OutputGoneHandler handler) noexcept { output_gone_handler = handler; }
 
 void finish_unit(int n) {
   Unit& u = unit_in_range(n);

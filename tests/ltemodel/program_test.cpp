@@ -401,10 +401,8 @@ TEST(Program, FailuresLeaveOutputFilesAlone) {
 }
 
 // Writing into a pipe whose reader has gone (ltemodel ... | head): the
-// run ends at the first write that fails, with at most one line on
-// standard error.  (recio ignores SIGPIPE, so that this is an ordinary
-// write failure: "cannot write standard output: Broken pipe", status 2;
-// the issue asks for a quiet end, a decision for recio, not ltemodel.)
+// run ends at the first write that fails, quietly, as a filter ended by
+// SIGPIPE does (status 141).
 TEST(Program, ClosedPipe) {
   TempDir dir;
   copy_fixtures(dir, {"xy.lamda"});
@@ -412,15 +410,10 @@ TEST(Program, ClosedPipe) {
       "/bin/sh", "", dir.path(), 20,
       {"-c", "{ " + shell_command("-T 1:20000:1 -N 1e14 --csv xy.lamda; echo $? > status; } | head -1")});
   EXPECT_EQ(r.out, "tex,upper,lower,label,freq_ghz,eu_k,gu,aul,q,pop_u,nu_per_w,tau,tr_k,w_kkms,flux_cgs\n");
-  const std::string status = read_file(dir / "status");
-  EXPECT_TRUE(status == "0\n" || status == "2\n" || status == "141\n") << status;
-  // Warnings about the level sum may come first.
-  std::size_t others = 0;
-  for (const std::string& line : ltemodel_test::lines_of(r.err)) {
-    EXPECT_EQ(line.rfind("ltemodel: ", 0), 0u) << line;
-    if (line.find("ltemodel: warning: ") != 0) ++others;
-  }
-  EXPECT_LE(others, 1u) << r.err;
+  EXPECT_EQ(read_file(dir / "status"), "141\n");
+  // Warnings about the level sum may come first; nothing else is said.
+  for (const std::string& line : ltemodel_test::lines_of(r.err))
+    EXPECT_EQ(line.rfind("ltemodel: warning: ", 0), 0u) << line;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // closed pipe.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -183,8 +185,8 @@ TEST(Program, WhereTheOutputGoes) {
   launch.out = testsupport::StdoutKind::broken;
   const auto broken = testsupport::run(LTESPEC_PATH, launch, "");
   EXPECT_FALSE(broken.hung);
-  EXPECT_NE(broken.status, 0);
-  EXPECT_LE(std::count(broken.err.begin(), broken.err.end(), '\n'), 1) << broken.err;
+  EXPECT_EQ(broken.status, 128 + SIGPIPE);  // quietly, as a filter ended by SIGPIPE
+  EXPECT_EQ(broken.err, "");
 }
 
 }  // namespace

@@ -17,6 +17,9 @@
 //                                    in its commit WHEN (before or after the
 //                                    rename); then NEXT opened for writing
 //
+// A first argument "quiet" (recio_probe quiet tell FILE N) asks first for
+// a quiet end when standard output's reader has gone.
+//
 // KINDS is a string of i (integer), s (single) and d (double).  The values
 // read are written back on standard output.
 #include <signal.h>
@@ -131,5 +134,10 @@ void probe() {
 int main(int argc, char** argv) {
   arg_count = argc;
   args = argv;
+  if (argc > 1 && std::strcmp(argv[1], "quiet") == 0) {
+    recio::end_quietly_on_broken_pipe();
+    arg_count = argc - 1;
+    args = argv + 1;
+  }
   recio::run_program("recio_probe", probe);
 }

@@ -329,6 +329,40 @@ TEST(RecioWriteFailures, OneLineAndTheEarlierFileKept) {
   }
 }
 
+// A filter that asked for it ends quietly when standard output's reader
+// has gone (prog ... | head): no line on standard error, status 128 +
+// SIGPIPE, as a filter ended by the signal, and an output file not yet
+// complete removed.  Other write failures keep their line and status 2.
+TEST(RecioWriteFailures, ABrokenPipeEndsQuietlyWhenAsked) {
+  struct Case {
+    const char* what;
+    Launch launch;
+    std::string err;
+    int status;
+  };
+  const Case cases[] = {
+      {"at the first write", {.args = {"quiet", "wait", "out.txt"}, .out = StdoutKind::broken},
+       "", 128 + SIGPIPE},
+      {"at the close", {.args = {"quiet", "tell", "out.txt", "3"}, .out = StdoutKind::broken},
+       "", 128 + SIGPIPE},
+      {"a full device is still a failure",
+       {.args = {"quiet", "tell", "out.txt", "3"}, .out = StdoutKind::full},
+       "recio_probe: cannot write standard output: No space left on device\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir / "out.txt", earlier);
+    Launch launch = c.launch;
+    launch.dir = dir.path();
+    const Ended r = run_probe(launch);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(read_file(dir / "out.txt"), earlier);
+    EXPECT_EQ(entries(dir.path()), (Names{"out.txt"}));
+  }
+}
+
 // A folder that may not be written, and a file that may not be written
 // in a folder that may: the file is neither created nor replaced.  Run as
 // an unprivileged user, since permission bits do not stop root.

@@ -53,6 +53,7 @@ TEST(LtemodelWriteFailures, OneLineAndTheEarlierOutputKept) {
     std::string out;  // the -o value, or empty for standard output
     Launch launch;
     std::string err;
+    int status = 2;
   };
   const Case cases[] = {
       {"a full disk", "out.csv", {.max_file_size = 1000},
@@ -63,8 +64,9 @@ TEST(LtemodelWriteFailures, OneLineAndTheEarlierOutputKept) {
        "ltemodel: cannot create \"missing/out.csv\": No such file or directory\n"},
       {"standard output closed", "", {.out = StdoutKind::closed},
        "ltemodel: cannot write standard output: Bad file descriptor\n"},
-      {"standard output a pipe nobody reads", "", {.out = StdoutKind::broken},
-       "ltemodel: cannot write standard output: Broken pipe\n"},
+      // A filter whose reader has gone ends quietly, as one ended by
+      // SIGPIPE does.
+      {"standard output a pipe nobody reads", "", {.out = StdoutKind::broken}, "", 128 + SIGPIPE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -82,7 +84,7 @@ TEST(LtemodelWriteFailures, OneLineAndTheEarlierOutputKept) {
     std::string err = r.err;
     while (err.rfind("ltemodel: warning: ", 0) == 0) err.erase(0, err.find('\n') + 1);
     EXPECT_EQ(err, c.err);
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(snapshot(s.dir.path()), before);
   }
 }

@@ -271,8 +271,8 @@ TEST(Program, Refusals) {
 }
 
 // Writing into a pipe whose reader has gone (rotdiag ... | head -1): the
-// run ends at the first write that fails, with at most one line on
-// standard error.
+// run ends quietly, as a filter ended by SIGPIPE does (status 141), or
+// has written everything before the reader went (status 0).
 TEST(Program, ClosedPipe) {
   TempDir dir;
   write_thin_co(dir);
@@ -282,11 +282,9 @@ TEST(Program, ClosedPipe) {
                  "' --tbg 0 --json --mc 20 co.lamda m.csv; echo $? > status; } | head -1"});
   EXPECT_EQ(r.out, "{\n");
   const std::string status = read_file(dir / "status");
-  EXPECT_TRUE(status == "0\n" || status == "2\n" || status == "141\n") << status;
-  std::size_t ours = 0;
+  EXPECT_TRUE(status == "0\n" || status == "141\n") << status;
   for (const std::string& line : lines_of(r.err))
-    if (line.find("warning") == std::string::npos) ++ours;
-  EXPECT_LE(ours, 1u) << r.err;
+    EXPECT_NE(line.find("warning"), std::string::npos) << line;
 }
 
 // The measured lines on standard input, and the molecule file there.

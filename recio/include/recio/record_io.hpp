@@ -166,6 +166,14 @@ inline void write_formatted(int unit, std::string_view format,
 // input it refuses.
 [[noreturn]] void stop_run(int status = 0);
 
+// For a filter, whose reader may stop reading early (`prog ... | head`):
+// from this call on, a write to standard output that finds the pipe with
+// no reader left ends the run quietly, as a filter ended by SIGPIPE ends:
+// nothing on standard error, output files not yet complete removed, and
+// status 128 + SIGPIPE.  Without it, that write is a failure like any
+// other (one line, failure_status).
+void end_quietly_on_broken_pipe() noexcept;
+
 // The program's own messages on standard error, "<program>: <message>" as
 // one line, printf-style, written after everything that standard output
 // has been given so far.  warn lets the run go on; refuse ends it with

@@ -22,6 +22,10 @@ void on_failure(FailureCleanup cleanup) noexcept;
 // Writes "<program>: <message>" as one line on standard error.
 void write_message(const char* format, std::va_list args);
 
+// Ends the run after a failure that the program does not report: runs
+// the cleanup and ends the run with `status`, writing nothing.
+[[noreturn]] void end_quietly(int status);
+
 // Ends the run with `status` through the end handler, or by exiting.
 [[noreturn]] void end_run(int status);
 

@@ -46,6 +46,12 @@ inline constexpr std::size_t write_buffer_size = 64 * 1024;
 using UnitFailureHandler = void (*)(const char* message);
 void on_unit_failure(UnitFailureHandler handler) noexcept;
 
+// What a write to standard output that finds its pipe with no reader
+// left (EPIPE) does instead of going to that handler: nullptr (the
+// default) for none.  It must end the run: it does not return.
+using OutputGoneHandler = void (*)();
+void on_standard_output_gone(OutputGoneHandler handler) noexcept;
+
 // Every step below that cannot be done goes to that handler.
 
 // The unit numbered `n`, open or not.
