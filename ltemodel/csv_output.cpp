@@ -45,11 +45,13 @@ void csv_line_row(std::string& row, const CsvLayout& layout, double tex, double 
   if (l.lower > 0) row += std::to_string(l.lower);
   row += ',';
   append_csv_field(row, l.label);
-  for (const double v :
-       {l.freq_hz / 1e9, l.eu_k, l.gu, l.a, q, line.result.pop_u, line.nu_per_w}) {
+  for (const double v : {l.freq_hz / 1e9, l.eu_k, l.gu, l.a, q, line.result.pop_u}) {
     row += ',';
     append_shortest(row, v);
   }
+  // A line that does not radiate (A = 0) has no N_u per unit W.
+  row += ',';
+  if (l.a > 0) append_shortest(row, line.nu_per_w);
   if (!layout.with_column) return;
   for (const double v :
        {line.result.tau, line.result.tr_k, line.result.w_kkms, line.result.flux_cgs}) {

@@ -147,7 +147,10 @@ void TableWriter::line_row(const LineRow& row) {
   put(thin_columns[3].width);
   append_significant(s, result.pop_u, digits);
   put(thin_columns[4].width);
-  append_significant(s, row.nu_per_w, digits);
+  if (line.a > 0)
+    append_significant(s, row.nu_per_w, digits);
+  else
+    s.push_back('-');  // a line that does not radiate has no N_u per unit W
   put(thin_columns[5].width);
   if (run_.with_column) {
     const double values[4] = {result.tau, result.tr_k, result.w_kkms, result.flux_cgs};

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,36 @@ TEST_F(Extremes, HugeEinsteinA) {
   EXPECT_TRUE(close(a.number(0, "nu_per_w"), b.number(0, "nu_per_w") / 1e285, 1e-14));
   EXPECT_GT(a.number(0, "w_kkms"), 100.0);
   EXPECT_LT(a.number(0, "w_kkms"), 1000.0);
+}
+
+}  // namespace
+
+namespace {
+
+// A line whose A is 0 emits nothing: its N_u/W has no value, an empty
+// CSV field and a "-" in the table, never inf; its tau, T_R and W are 0.
+TEST_F(Extremes, ZeroEinsteinA) {
+  std::string xy = ltemodel_test::fixture("xy.lamda");
+  xy.replace(xy.find("2.0e-05"), 7, "0.0");
+  write_file(dir_ / "dark.lamda", xy);
+  const auto r = run_ltemodel(dir_, {"-T", "20", "-N", "1e16", "--csv", "dark.lamda"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(all_finite(r.out));
+  const auto csv = parse_csv(r.out);
+  ASSERT_GE(csv.rows.size(), 1u);
+  ASSERT_EQ(csv.rows[0].at(csv.column("label")), "J=1 - J=0");
+  EXPECT_EQ(csv.rows[0].at(csv.column("nu_per_w")), "");
+  for (const char* column : {"aul", "tau", "tr_k", "w_kkms", "flux_cgs"})
+    EXPECT_EQ(csv.rows[0].at(csv.column(column)), "0") << column;
+  const auto table = run_ltemodel(dir_, {"-T", "20", "-N", "1e16", "dark.lamda"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(table.out.find("inf"), std::string::npos) << table.out;
+  // After the label: frequency, E_u, g_u, A, the population, N_u/W.
+  std::istringstream row(table.out.substr(table.out.rfind("J=1 - J=0") + 9));
+  std::vector<std::string> values;
+  for (std::string v; row >> v;) values.push_back(v);
+  ASSERT_GE(values.size(), 6u) << table.out;
+  EXPECT_EQ(values[5], "-") << table.out;
 }
 
 }  // namespace
