@@ -151,6 +151,9 @@ bool read_measured(std::string_view text, const molfile::Model& model, double ma
                                    "\" is measured already on line " +
                                    std::to_string(row_of_line[m.line]));
     row_of_line[m.line] = number;
+    if (!(model.lines[m.line].a > 0.0))
+      return fail(err, number, "the line \"" + model.lines[m.line].label +
+                                   "\" has A = 0 in the molecule's file: it does not radiate");
     if (!number_field(columns, fields, *columns.w_kkms, m.w_kkms, what))
       return fail(err, number, what);
     const bool sigma_given = columns.sigma_kkms && !fields[*columns.sigma_kkms].empty();

@@ -130,6 +130,18 @@ TEST(MeasuredFile, RefusedFiles) {
   }
 }
 
+// A line whose A is 0 does not radiate: a W measured for it cannot be
+// fitted, and the row is refused (not left to give a NaN slope).
+TEST(MeasuredFile, ALineThatDoesNotRadiateIsRefused) {
+  molfile::Model m = model();
+  m.lines[1].a = 0.0;
+  rotdiag::MeasuredFile out;
+  molfile::ReadError err;
+  EXPECT_FALSE(rotdiag::read_measured("label,w_kkms\n1 - 0,1\n2 - 1,2\n", m, 0.5, out, err));
+  EXPECT_EQ(err.line, 3);
+  EXPECT_EQ(err.what, "the line \"2 - 1\" has A = 0 in the molecule's file: it does not radiate");
+}
+
 // A catalogue's lines have no level numbers.
 TEST(MeasuredFile, CatalogueLinesAreNotNamedByLevels) {
   molfile::Model m = model();
