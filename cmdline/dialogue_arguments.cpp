@@ -36,12 +36,13 @@ std::string shown(std::string_view argument) {
 
 int answer_arguments(int argc, const char* const* argv, const char* program, std::string_view help) {
   const std::string_view first = argv[1];
-  if (argc == 2 && first == "--help") return print(program, help);
+  const bool asks_help = first == "--help" || first == "-h";
+  if (argc == 2 && asks_help) return print(program, help);
   if (argc == 2 && first == "--version") {
     return print(program, std::string(program) + " (rotlines) " ROTLINES_VERSION "\n");
   }
   // With --help or --version first, the one after it is the unexpected one.
-  const std::string_view wrong = (first == "--help" || first == "--version") ? argv[2] : first;
+  const std::string_view wrong = (asks_help || first == "--version") ? argv[2] : first;
   std::fprintf(stderr, "%s: unexpected argument \"%s\". Try '%s --help'.\n", program, shown(wrong).c_str(),
                program);
   return 2;

@@ -1,5 +1,5 @@
 // The command line of a program that holds a dialogue: it takes no
-// arguments, apart from --help and --version.
+// arguments, apart from --help (or -h) and --version.
 #pragma once
 
 #include <string_view>
@@ -8,7 +8,7 @@ namespace cmdline {
 
 // Answers the arguments of such a program, called only when there are
 // some (argc > 1):
-//   PROG --help     writes `help` on standard output, status 0;
+//   PROG --help     writes `help` on standard output, status 0 (-h too);
 //   PROG --version  writes "PROG (rotlines) VERSION", status 0;
 //   anything else   one line on standard error, status 2:
 //                   PROG: unexpected argument "ARG". Try 'PROG --help'.

@@ -52,7 +52,7 @@ ParsedArgs parse_args(const std::vector<std::string>& args) {
       options_ended = true;
       continue;
     }
-    if (arg == "--help") return ParsedArgs{ParsedArgs::Action::help, {}, {}};
+    if (arg == "--help" || arg == "-h") return ParsedArgs{ParsedArgs::Action::help, {}, {}};
     if (arg == "--version") return ParsedArgs{ParsedArgs::Action::version, {}, {}};
 
     const std::size_t eq = arg.find('=');

@@ -40,12 +40,14 @@ TEST(CommandLine, VersionIsOneLineWithTheBuildsVersion) {
 TEST(CommandLine, HelpShowsUsageAndReadsNothing) {
   TempDir dir;
   for (const Program& p : programs()) {
-    const auto r = run_process(p.path, "co.dat\n20\nr.txt\n", dir.path(), 20, {"--help"});
-    EXPECT_EQ(r.out.rfind("Usage: " + p.name + "\n", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("man " + p.name + "\n"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("?"), std::string::npos) << "asked a question: " << r.out;
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0) << p.name;
+    for (const char* flag : {"--help", "-h"}) {
+      const auto r = run_process(p.path, "co.dat\n20\nr.txt\n", dir.path(), 20, {flag});
+      EXPECT_EQ(r.out.rfind("Usage: " + p.name + "\n", 0), 0u) << r.out;
+      EXPECT_NE(r.out.find("man " + p.name + "\n"), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("?"), std::string::npos) << "asked a question: " << r.out;
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.status, 0) << p.name << ' ' << flag;
+    }
   }
 }
 
@@ -56,8 +58,9 @@ TEST(CommandLine, AnyOtherArgumentIsAOneLineUsageErrorWithStatus2) {
   };
   const std::vector<Case> cases = {
       {{"co.dat"}, "co.dat"},
-      {{"-h"}, "-h"},
+      {{"-x"}, "-x"},
       {{"--hel"}, "--hel"},
+      {{"-h", "co.dat"}, "co.dat"},
       {{"--"}, "--"},
       {{""}, ""},
       {{"--help", "co.dat"}, "co.dat"},

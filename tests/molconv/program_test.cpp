@@ -31,8 +31,9 @@ TEST(MolconvProgram, HelpAndVersion) {
   EXPECT_NE(help.out.find("--max-levels N"), std::string::npos);
   EXPECT_NE(help.out.find("--max-energy K"), std::string::npos);
   EXPECT_EQ(help.err, "");
-  // --help wins over operands that would be wrong.
+  // --help wins over operands that would be wrong; -h is --help.
   EXPECT_EQ(run_molconv(dir.path(), {"a", "b", "c", "--help"}).out, help.out);
+  EXPECT_EQ(run_molconv(dir.path(), {"-h"}).out, help.out);
 
   const auto version = run_molconv(dir.path(), {"--version"});
   EXPECT_EQ(version.status, 0);
