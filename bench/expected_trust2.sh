@@ -133,7 +133,8 @@ _only_labels_cut() {
 # molconv's new refusals, one line on standard error naming the file and
 # line, nothing written (a frequency of 0 or below; one beyond a double in
 # Hz; an A beyond single precision, refused by the reader for every
-# transition, kept or not).
+# transition, kept or not; a number written with more than 4096
+# characters, which linepop refuses too).
 _new_refusal() {
   local a=$1 line
   [ "$(wc -l <"$a/stderr")" = 1 ] || return 1
@@ -145,6 +146,8 @@ _new_refusal() {
     echo "frequency beyond a double in Hz refused"
   elif [[ $line =~ ${where}the\ A\ coefficient\ of\ transition\ [0-9]+\ is\ .+,\ beyond\ the\ single\ precision\ in\ which\ linepop\ reads\ it$ ]]; then
     echo "A beyond single precision refused by the reader (one rule for A)"
+  elif [[ $line =~ ${where}.+\ is\ written\ with\ [0-9]+\ characters:\ more\ than\ the\ 4096\ a\ number\ may\ have$ ]]; then
+    echo "a number of more than 4096 characters refused, as linepop refuses it"
   else
     return 1
   fi

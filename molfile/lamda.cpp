@@ -213,12 +213,22 @@ class LamdaReader {
                                shown(last) + "; if the file was cut short, that value is wrong");
   }
 
+  // A number longer than the number grammar takes, named as such: its
+  // text is not wrong, only too long to be read (as in linepop).
+  bool fail_too_long(std::string_view s, const Subject& subject) {
+    return fail(subject.text() + " is written with " + std::to_string(s.size()) +
+                " characters: more than the " + std::to_string(recio::max_value_chars) +
+                " a number may have");
+  }
+
   bool read_int(std::string_view s, int& out, const Subject& subject) {
     if (parse_int(s, out) == NumberError::none) return true;
+    if (s.size() > recio::max_value_chars) return fail_too_long(s, subject);
     return fail("cannot read " + shown(s) + " as " + subject.text());
   }
 
   bool read_real(std::string_view s, double& out, const Subject& subject) {
+    if (s.size() > recio::max_value_chars) return fail_too_long(s, subject);
     switch (parse_real(s, out)) {
       case NumberError::none:
         return true;

@@ -148,6 +148,14 @@ TEST(LamdaRefusal, UnreadableValues) {
        "cannot read \"x\" as the upper energy of transition 2"},
       {"a long value is cut", with_line(9, "2 " + std::string(50, '7') + "x 3.0"), 9,
        "cannot read \"" + std::string(40, '7') + "...\" as the energy of level 2"},
+      // A number longer than any reader here takes is said to be so, not
+      // called unreadable.
+      {"a number of 5000 characters", with_line(9, "2 4.0 3." + std::string(4998, '0')), 9,
+       "the weight of level 2 is written with 5000 characters: more than the 4096 a number may "
+       "have"},
+      {"a count of 5000 characters", with_line(6, std::string(4999, '0') + "4"), 6,
+       "the number of levels is written with 5000 characters: more than the 4096 a number may "
+       "have"},
   };
   for (const Case& c : cases) expect_refused(c);
 }
