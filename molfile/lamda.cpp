@@ -77,7 +77,7 @@ double half_unit(std::string_view s) {
 
 // The speed of light in GHz per cm^-1: a line between two levels E_u and
 // E_l apart in cm^-1 has the frequency (E_u - E_l) times this.
-constexpr double ghz_per_wavenumber = 29.9792458;
+constexpr double ghz_per_wavenumber = phys::si::mhz_per_wavenumber / 1000.0;
 
 // How far a file's frequency may lie from the one its level energies
 // give, at least, as a part of it: the LAMDA collection's own files
@@ -222,8 +222,8 @@ class LamdaReader {
   }
 
   bool read_int(std::string_view s, int& out, const Subject& subject) {
-    if (parse_int(s, out) == NumberError::none) return true;
     if (s.size() > recio::max_value_chars) return fail_too_long(s, subject);
+    if (parse_int(s, out) == NumberError::none) return true;
     return fail("cannot read " + shown(s) + " as " + subject.text());
   }
 
