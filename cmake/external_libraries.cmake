@@ -1,9 +1,20 @@
-# Finds the distribution's libraries that ltespec and rotdiag use.  Sets
-# ROTLINES_HAVE_LIBRARIES, and, when something is missing,
-# ROTLINES_LIBRARIES_LINE: one line naming the packages to install.
-# Targets made: PkgConfig::CAIRO, PkgConfig::CFITSIO,
+# Finds the distribution's libraries that the programs with a command
+# line of options use.  CLI11 (the option parser of ltemodel, ltespec,
+# rotdiag and the programs after them) sets ROTLINES_HAVE_CLI11; the
+# others (drawing, FITS, TOML, JSON, linear algebra) together set
+# ROTLINES_HAVE_LIBRARIES.  When something is missing,
+# ROTLINES_LIBRARIES_LINE is one line naming the programs left out and
+# the packages to install.
+# Targets made: CLI11::CLI11, PkgConfig::CAIRO, PkgConfig::CFITSIO,
 # tomlplusplus::tomlplusplus, nlohmann_json::nlohmann_json, Eigen3::Eigen.
 set(missing "")
+find_package(CLI11 QUIET CONFIG)
+if(CLI11_FOUND)
+  set(ROTLINES_HAVE_CLI11 ON)
+else()
+  set(ROTLINES_HAVE_CLI11 OFF)
+  list(APPEND missing libcli11-dev)
+endif()
 find_package(PkgConfig QUIET)
 if(PkgConfig_FOUND)
   pkg_check_modules(CAIRO QUIET IMPORTED_TARGET cairo)
@@ -30,12 +41,25 @@ if(NOT Eigen3_FOUND)
   list(APPEND missing libeigen3-dev)
 endif()
 
+# The programs that need them, as the line names them.
+set(library_programs ltespec rotdiag)
 if(missing STREQUAL "")
   set(ROTLINES_HAVE_LIBRARIES ON)
 else()
   set(ROTLINES_HAVE_LIBRARIES OFF)
+  set(left_out ${library_programs})
+  if(NOT ROTLINES_HAVE_CLI11)
+    list(PREPEND left_out ltemodel)
+  endif()
+  list(POP_BACK left_out last)
+  list(JOIN left_out ", " programs)
+  if(programs STREQUAL "")
+    set(programs ${last})
+  else()
+    set(programs "${programs} and ${last}")
+  endif()
   list(JOIN missing " " names)
   set(ROTLINES_LIBRARIES_LINE
-      "rotlines: ltespec and rotdiag not built, tests not built: install the packages ${names} (bash tools/install_deps.sh)")
+      "rotlines: ${programs} not built, tests not built: install the packages ${names} (bash tools/install_deps.sh)")
   message(NOTICE "${ROTLINES_LIBRARIES_LINE}")
 endif()

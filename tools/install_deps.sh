@@ -25,6 +25,7 @@ packages=(
   cmake                # configuration (3.25 or later)
   make                 # the front door
   libgtest-dev         # the tests
+  libcli11-dev         # ltemodel, ltespec, rotdiag: the command line
   pkg-config           # finds cairo and CFITSIO
   libcairo2-dev        # ltespec, rotdiag: plots
   libcfitsio-dev       # ltespec: FITS files
