@@ -10,37 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "molfile/collisions.hpp"
 #include "molfile/numbers.hpp"
+#include "molfile/shown_value.hpp"
 #include "molfile/source_lines.hpp"
 #include "physics/constants.hpp"
 
 namespace molfile {
 
 namespace {
-
-// A value as a message shows it: in double quotes, characters that do not
-// print as \xNN, a long value cut.
-std::string shown(std::string_view s) {
-  constexpr std::size_t longest = 40;
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out = "\"";
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (i == longest) {
-      out += "...";
-      break;
-    }
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c < 0x7f) {
-      out += static_cast<char>(c);
-    } else {
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  out += '"';
-  return out;
-}
 
 std::string text_of(double v) {
   char buf[32];
@@ -157,6 +135,17 @@ class LamdaReader {
   bool read() {
     return read_name() && read_mol_weight() && read_levels() && read_transitions() &&
            check_repeats() && check_nothing_more();
+  }
+
+  // The same, then the collision part into mol.partners (a whole text).
+  bool read_with_collisions() {
+    if (!(read_name() && read_mol_weight() && read_levels() && read_transitions() &&
+          check_repeats()))
+      return false;
+    LineCursor after_transitions = cursor_;
+    if (!check_nothing_more()) return false;
+    return read_collision_part(after_transitions, static_cast<int>(mol_.levels.size()),
+                               mol_.partners, err_);
   }
 
  private:
@@ -464,6 +453,21 @@ bool read_lamda(std::string_view text, Molecule& mol, ReadError& err, ReadWarnin
   err = ReadError{};
   if (warnings != nullptr) warnings->clear();
   if (!LamdaReader(text, read, err, noticed).read()) {
+    mol = Molecule{};
+    return false;
+  }
+  mol = std::move(read);
+  if (warnings != nullptr) *warnings = std::move(noticed);
+  return true;
+}
+
+bool read_lamda_with_collisions(std::string_view text, Molecule& mol, ReadError& err,
+                                ReadWarnings* warnings) {
+  Molecule read;
+  ReadWarnings noticed;
+  err = ReadError{};
+  if (warnings != nullptr) warnings->clear();
+  if (!LamdaReader(text, read, err, noticed).read_with_collisions()) {
     mol = Molecule{};
     return false;
   }

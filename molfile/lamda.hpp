@@ -6,7 +6,8 @@
 // optional quantum-number text), the number of radiative transitions, one
 // line per transition (number, upper level, lower level, A in s^-1, then
 // optional frequency in GHz and upper energy in K).  Whatever follows the
-// last transition (collision data, notes) is not read.
+// last transition (collision data, notes) is not read, but by
+// read_lamda_with_collisions.
 //
 // Lines whose first non-blank character is '!' are comments; a '!' outside
 // double quotes ends the values of a line.  Blank lines are passed over.
@@ -46,6 +47,12 @@ namespace molfile {
 // bad_alloc.
 bool read_lamda(std::string_view text, Molecule& mol, ReadError& err,
                 ReadWarnings* warnings = nullptr);
+
+// The same, reading the collision part too into mol.partners (see
+// collisions.hpp for its layout and what is refused in it); a file that
+// ends after its radiative transitions has no partners.
+bool read_lamda_with_collisions(std::string_view text, Molecule& mol, ReadError& err,
+                                ReadWarnings* warnings = nullptr);
 
 enum class FileRead {
   read,        // the file was read

@@ -47,6 +47,7 @@ Model model_from_molecule(const Molecule& mol, FileKind kind) {
     out.source_line = line.line;
     model.lines.push_back(std::move(out));
   }
+  model.partners = mol.partners;
   return model;
 }
 

@@ -30,6 +30,8 @@ struct ModelLevel {
 struct ModelLine {
   double freq_hz = 0;         // rest frequency, Hz
   bool freq_measured = false; // from the file's frequency column (not from energies)
+  int freq_decimals = -1;     // decimals of freq in GHz that the file's digits carry;
+                              // -1 where it writes none (worked out from energies)
   double el_k = 0;            // lower-level energy, K
   double eu_k = 0;            // upper-level energy, K
   double gu = 0;              // upper-level weight
@@ -47,6 +49,7 @@ struct Model {
   std::vector<ModelLine> lines;        // file order
   std::optional<PartitionTable> table; // Q(T) from a table (catalogue); else the level sum
   int tag = 0;                         // catalogue species tag (absolute value); 0 otherwise
+  std::vector<CollisionPartner> partners;  // a LAMDA file's collision rates, where read
 };
 
 // The model of a data file or a LAMDA file already read into `mol`

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "molfile/collision_rates.hpp"
+
 namespace molfile {
 
 struct Level {
@@ -28,6 +30,7 @@ struct Molecule {
   double mol_weight = 0;  // LAMDA only
   std::vector<Level> levels;
   std::vector<Line> lines;
+  std::vector<CollisionPartner> partners;  // LAMDA, read by read_lamda_with_collisions only
 };
 
 // Why a file was not read.
