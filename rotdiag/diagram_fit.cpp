@@ -99,11 +99,32 @@ Fit fit_diagram(const Problem& p, Method method) {
       f.lines[i].y = y[k];
       f.lines[i].sigma_y = sigma[k];
     }
-    if (!fit_straight_line(x, y, p.with_sigma ? std::span<const double>(sigma)
-                                              : std::span<const double>(),
-                           line))
+    // Each refusal for its own reason: a value that cannot be formed
+    // names its row; equal energies are said only when they are equal.
+    for (std::size_t k = 0; k < used.size(); ++k) {
+      const bool weighted = p.with_sigma;
+      if (std::isfinite(y[k]) && (!weighted || (std::isfinite(sigma[k]) && sigma[k] > 0.0)))
+        continue;
+      return refused(std::move(f), FitStatus::unfittable,
+                     "row " + std::to_string(p.lines[used[k]].row) + ": " +
+                         (std::isfinite(y[k]) ? "the uncertainty of ln(N_u/g_u) is " +
+                                                    number(sigma[k]) + ", not a finite number above 0"
+                                              : "ln(N_u/g_u) cannot be formed (" + number(y[k]) +
+                                                    ")") +
+                         (pass > 1 ? " at T = " + number(t) + " K" : std::string()));
+    }
+    bool one_energy = true;
+    for (const double e : x) one_energy = one_energy && e == x.front();
+    if (one_energy)
       return refused(std::move(f), FitStatus::unfittable,
                      "all the lines have the same upper energy: no temperature can be fitted");
+    if (!fit_straight_line(x, y, p.with_sigma ? std::span<const double>(sigma)
+                                              : std::span<const double>(),
+                           line) ||
+        !std::isfinite(line.slope) || !std::isfinite(line.intercept))
+      return refused(std::move(f), FitStatus::unfittable,
+                     "no straight line can be fitted to ln(N_u/g_u) against E_u: the weights "
+                     "1/sigma^2 of the lines lie beyond the range of numbers");
     f.iterations = pass;
     if (!(line.slope < 0.0))
       return refused(std::move(f), FitStatus::no_temperature,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fit/convergence.hpp"
 #include "lte/line.hpp"
 #include "lte/thin_column.hpp"
 
@@ -68,7 +69,7 @@ void fallback_start(const Problem& p, double& ln_n, double& t) {
   ln_n = upper > 0.0 && share > 0.0 ? std::log(upper / share) : std::log(1e12);
 }
 
-bool converged(Eigen::LevenbergMarquardtSpace::Status s) {
+fit::SolverStop stop_of(Eigen::LevenbergMarquardtSpace::Status s) {
   using namespace Eigen::LevenbergMarquardtSpace;
   switch (s) {
     case RelativeReductionTooSmall:
@@ -77,9 +78,21 @@ bool converged(Eigen::LevenbergMarquardtSpace::Status s) {
     case CosinusTooSmall:
     case FtolTooSmall:
     case XtolTooSmall:
-    case GtolTooSmall: return true;
-    default: return false;
+    case GtolTooSmall: return fit::SolverStop::settled;
+    case TooManyFunctionEvaluation: return fit::SolverStop::budget_spent;
+    default: return fit::SolverStop::failed;
   }
+}
+
+// Where a minimum is sought: N from 1 to 10^30 cm-2, T from 1 mK above
+// the background to 10^5 K.  A fit that ends at an edge found none.
+double shown_column(double ln_n, const void*) { return std::exp(ln_n); }
+double shown_temperature(double ln_excess, const void* problem) {
+  return static_cast<const Problem*>(problem)->background_k + std::exp(ln_excess);
+}
+std::vector<fit::Parameter> parameters(const Problem& p) {
+  return {{"N", std::log(1.0), std::log(1e30), shown_column, nullptr, "cm-2"},
+          {"T", std::log(1e-3), std::log(1e5 - p.background_k), shown_temperature, &p, "K"}};
 }
 
 }  // namespace
@@ -116,25 +129,34 @@ Fit fit_lte(const Problem& p, const Fit& start) {
   f.iterations = static_cast<int>(lm.iter);
   f.ln_n = x[0];
   f.t_k = functor.temperature(x[1]);
-  if (!converged(status) || !std::isfinite(f.ln_n) || !std::isfinite(f.t_k)) {
+
+  Eigen::VectorXd r(static_cast<Eigen::Index>(p.lines.size()));
+  Eigen::MatrixXd jac(static_cast<Eigen::Index>(p.lines.size()), 2);
+  f.chi2 = not_known;
+  jac.setConstant(not_known);
+  if (x.allFinite()) {
+    functor(x, r);
+    Eigen::NumericalDiff<Residuals, Eigen::Central> central;
+    central.p = &p;
+    central.df(x, jac);
+    f.chi2 = r.squaredNorm();
+  }
+  f.dof = p.lines.size() - 2;
+  f.scaled = !p.with_sigma;
+  // The one rule of fit/: a minimum inside the box, with a finite,
+  // positive-definite covariance.
+  const fit::Verdict verdict =
+      fit::judge(stop_of(status), x, jac, f.scaled ? f.chi2 / static_cast<double>(f.dof) : 1.0,
+                 parameters(p));
+  if (!verdict.converged) {
     f.status = FitStatus::not_converged;
-    f.why = "the least-squares solver stopped without settling after " +
-            std::to_string(lm.nfev) + " evaluations of the model";
+    f.why = verdict.why;
+    if (stop_of(status) == fit::SolverStop::budget_spent)
+      f.why += " (" + std::to_string(lm.nfev) + " evaluations of the model)";
     return f;
   }
   f.converged = true;
-
-  Eigen::VectorXd r(static_cast<Eigen::Index>(p.lines.size()));
-  functor(x, r);
-  Eigen::NumericalDiff<Residuals, Eigen::Central> central;
-  central.p = &p;
-  Eigen::MatrixXd jac(static_cast<Eigen::Index>(p.lines.size()), 2);
-  central.df(x, jac);
-  f.chi2 = r.squaredNorm();
-  f.dof = p.lines.size() - 2;
-  f.scaled = !p.with_sigma;
-  Eigen::Matrix2d cov = (jac.transpose() * jac).inverse();
-  if (f.scaled) cov *= f.chi2 / static_cast<double>(f.dof);
+  const Eigen::MatrixXd& cov = verdict.covariance;
   // From (ln N, ln(T - T_bg)) to (ln N, T).
   const double dt = f.t_k - p.background_k;
   f.var_ln_n = cov(0, 0);

@@ -1,5 +1,6 @@
 #include "rotdiag/uncertain_number.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -53,7 +54,10 @@ std::string with_uncertainty(double value, double sigma) {
   std::from_chars(buf, buf + 3, lead);
   int d = 0;
   std::from_chars(buf + 4 + (buf[4] == '+'), r.ptr, d);
-  const int q = d - (lead < 3.0 ? 1 : 0);
+  int q = d - (lead < 3.0 ? 1 : 0);
+  // A value smaller than its uncertainty keeps its first digit: never
+  // rounded to 0 at the uncertainty's place.
+  if (std::isfinite(value) && value != 0.0) q = std::min(q, decade(value));
   append_at(out, value, q);
   out += " ± ";
   append_at(out, sigma, q);

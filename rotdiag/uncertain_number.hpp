@@ -12,7 +12,8 @@ namespace rotdiag {
 enum class Powers { unicode, markup };
 
 // "27.3 ± 1.2".  An uncertainty of 0 gives the value to six significant
-// digits and "± 0"; one that is not finite, "± ?".
+// digits and "± 0"; one that is not finite, "± ?".  A value below its
+// uncertainty is given to its own first digit ("4 ± 40"), never as 0.
 std::string with_uncertainty(double value, double sigma);
 
 // "(4.1 ± 0.3) × 10¹⁵": both scaled by the power of ten of the value

@@ -25,7 +25,8 @@ TEST(UncertainNumber, DigitsFollowTheUncertainty) {
       {98765.0, 1500.0, "98800 ± 1500"},
       {0.001234, 0.00046, "0.0012 ± 0.0005"},
       {-3.14159, 0.0123, "-3.142 ± 0.012"},
-      {-0.01, 0.3, "0.0 ± 0.3"},        // no negative zero
+      {-0.01, 0.3, "-0.01 ± 0.30"},     // below its sigma: its own first digit, never 0
+      {4.0, 40.0, "4 ± 40"},
       {25.0, 0.0, "25.0000 ± 0"},
       {25.0, nan, "25.0000 ± ?"},
   };
@@ -47,6 +48,9 @@ TEST(UncertainNumber, ScaledByThePowerOfTenOfTheValue) {
   EXPECT_EQ(rotdiag::scaled_with_uncertainty(9.99997e9, 2.5e8, Powers::unicode),
             "(1.000 ± 0.025) × 10¹⁰");
   EXPECT_EQ(rotdiag::scaled_with_uncertainty(9.97, 0.5, Powers::unicode), "(1.00 ± 0.05) × 10¹");
+  // A value below its uncertainty is never shown as 0.
+  EXPECT_EQ(rotdiag::scaled_with_uncertainty(4.0e16, 4.0e17, Powers::unicode),
+            "(4 ± 40) × 10¹⁶");
   EXPECT_EQ(rotdiag::power_of_ten(-12, Powers::unicode), "10⁻¹²");
 }
 
