@@ -62,10 +62,6 @@ class CollisionReader {
       if (!read_partner(p, count, partner)) return false;
       if (believed) partners_.push_back(std::move(partner));
     }
-    // The line after the last rate line must not be one more rate line.
-    if (next() && looks_like_rate_line(tokens_))
-      return fail("more rate lines than the " + text_of(last_count_) +
-                  " collisional transitions that the last partner announces");
     return true;
   }
 
@@ -179,7 +175,6 @@ class CollisionReader {
   }
 
   bool read_rates(const std::string& name, int ncol, CollisionPartner& partner) {
-    last_count_ = ncol;
     const std::size_t ntemp = partner.temperatures.size();
     const bool believed = lines_follow(ncol);
     if (believed) {
@@ -222,6 +217,15 @@ class CollisionReader {
         pairs.emplace_back(std::min(t.upper, t.lower), std::max(t.upper, t.lower), t.line);
       }
     }
+    // A count too small: the line after the last rate line is one more.
+    LineCursor ahead = cursor_;
+    if (ahead.next_value_line()) {
+      std::vector<Token> t;
+      split_values(ahead.values(), t);
+      if (looks_like_rate_line(t) && t.size() == ntemp + 3)
+        return fail(ahead.number(), "more rate lines than the " + text_of(ncol) +
+                                        " collisional transitions that " + name + " announces");
+    }
     return check_repeats(name, pairs);
   }
 
@@ -257,7 +261,6 @@ class CollisionReader {
   ReadError& err_;
   std::vector<Token> tokens_;
   std::vector<int> ids_, id_lines_;
-  int last_count_ = 0;
 };
 
 }  // namespace
