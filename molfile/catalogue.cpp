@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "molfile/data_file_values.hpp"
+#include "molfile/frequency_digits.hpp"
 #include "molfile/letter_code.hpp"
 #include "molfile/numbers.hpp"
+#include "molfile/query_output.hpp"
 
 namespace molfile {
 
@@ -55,6 +58,11 @@ bool is_blank_line(std::string_view line) noexcept {
   return true;
 }
 
+bool is_comment_line(std::string_view line) noexcept {
+  const auto first = line.find_first_not_of(" \t");
+  return first != std::string_view::npos && line[first] == '#';
+}
+
 // The number of lines of `text`: its line ends, and one more.
 std::size_t line_count(std::string_view text) noexcept {
   std::size_t n = 1;
@@ -73,6 +81,74 @@ std::string column_range(std::size_t first, std::size_t width) {
   return "columns " + std::to_string(first + 1) + "-" + std::to_string(first + width);
 }
 
+bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// Powers of ten that a double holds exactly.
+constexpr double exact_pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common form of a real field: blanks, an optional minus, digits with
+// an optional point, blanks; at most 19 digits (leading zeros aside), so
+// that the value M / 10^k is one correctly rounded division, as recio's
+// parse_real forms it.  False, for parse_real to take over, otherwise.
+// `decimals` is the number of digits after the point.
+bool quick_field_real(std::string_view f, double& out, int& decimals) noexcept {
+  const char* p = f.data();
+  const char* const end = p + f.size();
+  while (p != end && *p == ' ') ++p;
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  std::uint64_t m = 0;
+  int taken = 0;
+  int frac = 0;
+  bool any_digit = false;
+  for (; p != end && is_digit(*p); ++p) {
+    any_digit = true;
+    if (m == 0 && *p == '0') continue;
+    if (++taken > 19) return false;
+    m = m * 10 + static_cast<unsigned>(*p - '0');
+  }
+  if (p != end && *p == '.') {
+    for (++p; p != end && is_digit(*p); ++p) {
+      any_digit = true;
+      ++frac;
+      if (m == 0 && *p == '0') continue;
+      if (++taken > 19) return false;
+      m = m * 10 + static_cast<unsigned>(*p - '0');
+    }
+  }
+  if (!any_digit) return false;
+  while (p != end && *p == ' ') ++p;
+  if (p != end) return false;
+  if (m > (std::uint64_t{1} << 53) || frac > 22) return false;
+  const double magnitude = m == 0 ? 0.0 : static_cast<double>(m) / exact_pow10[frac];
+  out = negative ? -magnitude : magnitude;
+  decimals = frac;
+  return true;
+}
+
+// The common form of an integer field: blanks, an optional minus, at most
+// 9 digits, blanks.
+bool quick_field_int(std::string_view f, int& out) noexcept {
+  const char* p = f.data();
+  const char* const end = p + f.size();
+  while (p != end && *p == ' ') ++p;
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  int v = 0;
+  int n = 0;
+  for (; p != end && is_digit(*p); ++p) {
+    if (++n > 9) return false;
+    v = v * 10 + (*p - '0');
+  }
+  if (n == 0) return false;
+  while (p != end && *p == ' ') ++p;
+  if (p != end) return false;
+  out = negative ? -v : v;
+  return true;
+}
+
 // Reads the fields of one card.  On a fault, `what` says which field and
 // why, in one sentence.
 class CardReader {
@@ -81,18 +157,31 @@ class CardReader {
 
   // The fields a catalogue file is told by: FREQ, ERR, LGINT, ELO, GUP and
   // TAG, each written and read.
-  bool identifying_fields() {
+  bool identifying_fields() { return identifying_fields_read() == 6; }
+
+  // How many of those read; the TAG's reading counts as all or nothing:
+  // 0 where it does not read.
+  int identifying_fields_read() {
     double v = 0;
     int i = 0;
-    return real(freq_field, v, false) && real(err_field, v, false) &&
-           real(lgint_field, v, false) && real(elo_field, v, false) &&
-           integer(gup_field, i, false, true) && integer(tag_field, i, false, false);
+    if (!integer(tag_field, i, false, false)) return 0;
+    return 1 + real(freq_field, v, false) + real(err_field, v, false) +
+           real(lgint_field, v, false) + real(elo_field, v, false) +
+           integer(gup_field, i, false, true);
   }
 
-  bool card(CatalogueCard& c) {
+  // `blank_qn`: set when a quantum number QNFMT asks for is blank (it is
+  // left blank in the label).
+  bool card(CatalogueCard& c, bool& blank_qn) {
     double freq = 0, err = 0;
-    if (!real(freq_field, freq, false) || !real(err_field, err, true)) return false;
-    c.freq_in_wavenumbers = err < 0;
+    int decimals = 0;
+    if (!quick_field_real(columns(line_, freq_field.first, freq_field.width), freq, decimals)) {
+      if (!real(freq_field, freq, false)) return false;
+      decimals = written_decimals(trimmed(columns(line_, freq_field.first, freq_field.width)));
+    }
+    if (!real(err_field, err, true)) return false;
+    // The sign is the flag, on an uncertainty of 0 too ("-0.0000").
+    c.freq_in_wavenumbers = std::signbit(err);
     if (c.freq_in_wavenumbers) {
       freq *= phys::si::mhz_per_wavenumber;
       err *= -phys::si::mhz_per_wavenumber;
@@ -101,16 +190,20 @@ class CardReader {
     if (!std::isfinite(freq)) return fail_value(freq_field, "in cm^-1 is too large for MHz");
     c.freq_mhz = freq;
     c.err_mhz = err;
+    c.freq_decimals = decimals;
     if (!real(lgint_field, c.lgint, false) || !integer(dr_field, c.dr, true, false) ||
-        !real(elo_field, c.elo_cm, false) || !integer(gup_field, c.gup, false, true))
+        !real(elo_field, c.elo_cm, false))
       return false;
+    if (c.elo_cm < 0)
+      return fail_value(elo_field, "is out of range: a lower-state energy below 0");
+    if (!integer(gup_field, c.gup, false, true)) return false;
     if (c.gup < 1) return fail_value(gup_field, "is not above 0");
     if (!integer(tag_field, c.tag, false, false) || !integer(qnfmt_field, c.qnfmt, false, false))
       return false;
     const int used = c.qnfmt % 10;
     if (c.qnfmt < 0 || used < 1 || used > qn_fields)
       return fail_value(qnfmt_field, "does not end in a count of 1 to 6 quantum numbers per state");
-    return label(used, c.label);
+    return label(used, c.label, blank_qn);
   }
 
  private:
@@ -140,6 +233,8 @@ class CardReader {
   // A real number field; a blank one is 0 where `blank_zero`.
   bool real(const Field& f, double& out, bool blank_zero) {
     const std::string_view text = columns(line_, f.first, f.width);
+    int decimals = 0;
+    if (quick_field_real(text, out, decimals)) return true;
     const std::string_view t = trimmed(text);
     if (t.empty() && blank_zero) {
       out = 0;
@@ -158,6 +253,7 @@ class CardReader {
   bool integer_at(const char* name, std::size_t first, std::size_t width, int& out,
                   bool blank_zero, bool letters) {
     const std::string_view text = columns(line_, first, width);
+    if (quick_field_int(text, out)) return true;
     const std::string_view t = trimmed(text);
     if (t.empty() && blank_zero) {
       out = 0;
@@ -167,23 +263,55 @@ class CardReader {
     return e == NumberError::none || fail_read(name, text, first, width, e, "a whole number");
   }
 
+  // Whether every one of the `used` quantum numbers of both states is
+  // written, the lower state's from column `lower_first` (0-based).
+  bool all_written(int used, std::size_t lower_first) const {
+    for (int k = 0; k < used; ++k) {
+      const auto at = static_cast<std::size_t>(k) * qn_width;
+      if (trimmed(columns(line_, upper_qn_first + at, qn_width)).empty() ||
+          trimmed(columns(line_, lower_first + at, qn_width)).empty())
+        return false;
+    }
+    return true;
+  }
+
   // The label: the `used` quantum numbers of the upper state joined by
-  // ",", then " - ", then those of the lower state.  A blank field is 0.
-  bool label(int used, std::string& out) {
+  // ",", then " - ", then those of the lower state.  A blank field stays
+  // blank (`blank_qn` set).  A card wider than 80 columns whose standard
+  // layout leaves a field blank is read in the layout its width shows:
+  // each state in (width - 55) / 2 columns (95 columns: 20 each, the lower
+  // state from column 76), when that layout has every field written.
+  bool label(int used, std::string& out, bool& blank_qn) {
+    std::size_t lower_first = lower_qn_first;
+    if (!all_written(used, lower_first) && line_.size() > 80 && (line_.size() - 55) % 2 == 0) {
+      const std::size_t wide_first = upper_qn_first + (line_.size() - 55) / 2;
+      if (all_written(used, wide_first)) lower_first = wide_first;
+    }
     // Six values of at most 11 characters per state, the separators.
     char buf[2 * qn_fields * 12 + 8];
     char* p = buf;
     char* const end = buf + sizeof buf;
     for (int state = 0; state < 2; ++state) {
       if (state == 1) p = std::copy_n(" - ", 3, p);
-      const std::size_t first = state == 0 ? upper_qn_first : lower_qn_first;
+      const std::size_t first = state == 0 ? upper_qn_first : lower_first;
       for (int k = 0; k < used; ++k) {
         if (k > 0) *p++ = ',';
+        const std::size_t at = first + static_cast<std::size_t>(k) * qn_width;
+        const std::string_view f = columns(line_, at, qn_width);
+        // The common forms, " 5", "12", "-5", written as they stand.
+        if (f.size() == 2 && is_digit(f[1]) &&
+            (f[0] == ' ' || (is_digit(f[0]) && f[0] != '0') || (f[0] == '-' && f[1] != '0'))) {
+          if (f[0] != ' ') *p++ = f[0];
+          *p++ = f[1];
+          continue;
+        }
+        if (trimmed(f).empty()) {
+          blank_qn = true;
+          continue;
+        }
         const char* name = state == 0 ? "QN' (upper state)" : "QN\" (lower state)";
         int v = 0;
-        if (!integer_at(name, first + static_cast<std::size_t>(k) * qn_width, qn_width, v, true,
-                        true))
-          return false;
+        if (!integer_at(name, at, qn_width, v, false, true)) return false;
         p = std::to_chars(p, end, v).ptr;
       }
     }
@@ -195,20 +323,99 @@ class CardReader {
   std::string& what_;
 };
 
+// The first line that holds something: neither blank nor a '#' comment.
+bool first_content_line(RecordCursor& lines, std::string_view& line) {
+  while (lines.next(line))
+    if (!is_blank_line(line) && !is_comment_line(line)) return true;
+  return false;
+}
+
+// Whether `text`, from the line after an HTML line, holds a CDMS search
+// form's rows: the line after the one that opens preformatted text.  Its
+// line number in `row_line`.
+bool search_form_page(RecordCursor lines, std::string_view line, int& row_line) {
+  do {
+    if (opens_preformatted(line)) {
+      // The first row, on the line of "<pre>" or the next.
+      const std::size_t close = line.find('>', line.find('<'));
+      const std::string_view rest = close == std::string_view::npos ? std::string_view{}
+                                                                    : line.substr(close + 1);
+      if (!is_blank_line(rest)) {
+        row_line = lines.number();
+        return is_search_form_row(rest);
+      }
+      std::string_view row;
+      if (!lines.next(row)) return false;
+      row_line = lines.number();
+      return is_search_form_row(row);
+    }
+  } while (lines.next(line));
+  return false;
+}
+
+// Cards that repeat another (the same frequency and quantum numbers):
+// the first such pair, by their lines.  Cards in order of frequency (as
+// catalogues are) are compared within their runs of one frequency; others
+// are sorted first.
+bool find_repeat(const std::vector<CatalogueCard>& cards, int& first, int& second) {
+  const auto same = [](const CatalogueCard& a, const CatalogueCard& b) {
+    return a.freq_mhz == b.freq_mhz && a.label == b.label;
+  };
+  bool in_order = true;
+  for (std::size_t i = 1; i < cards.size() && in_order; ++i)
+    in_order = !(cards[i].freq_mhz < cards[i - 1].freq_mhz);
+  std::vector<std::size_t> order;
+  if (!in_order) {
+    order.resize(cards.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return cards[a].freq_mhz < cards[b].freq_mhz;
+    });
+  }
+  const auto at = [&](std::size_t i) -> const CatalogueCard& {
+    return in_order ? cards[i] : cards[order[i]];
+  };
+  bool found = false;
+  for (std::size_t run = 0; run < cards.size();) {
+    std::size_t end = run + 1;
+    while (end < cards.size() && at(end).freq_mhz == at(run).freq_mhz) ++end;
+    for (std::size_t i = run; i < end; ++i)
+      for (std::size_t j = i + 1; j < end; ++j)
+        if (same(at(i), at(j))) {
+          const int a = std::min(at(i).line, at(j).line), b = std::max(at(i).line, at(j).line);
+          if (!found || b < second) {
+            first = a;
+            second = b;
+            found = true;
+          }
+        }
+    run = end;
+  }
+  return found;
+}
+
 }  // namespace
 
 bool looks_like_catalogue(std::string_view text) {
   RecordCursor lines(text);
   std::string_view line;
-  while (lines.next(line)) {
-    if (is_blank_line(line)) continue;
-    std::string what;
-    return CardReader(line, what).identifying_fields();
+  if (!first_content_line(lines, line)) return false;
+  int row_line = 0;
+  if (is_markup(line)) return search_form_page(lines, line, row_line);
+  std::string what;
+  if (is_jpl_query_header(line)) {
+    RecordCursor after = lines;
+    std::string_view card;
+    if (first_content_line(after, card) && CardReader(card, what).identifying_fields()) return true;
   }
-  return false;
+  // A first card with a field that does not read is still a card: its
+  // TAG and most of the others read.
+  return CardReader(line, what).identifying_fields_read() >= 5 || is_search_form_row(line);
 }
 
-bool read_catalogue(std::string_view text, Catalogue& out, ReadError& err) {
+bool read_catalogue(std::string_view text, Catalogue& out, ReadError& err,
+                    ReadWarnings* warnings) {
+  if (warnings != nullptr) warnings->clear();
   out = Catalogue{};
   // One card per line: the lines counted once, the cards held without
   // spare room.
@@ -219,15 +426,52 @@ bool read_catalogue(std::string_view text, Catalogue& out, ReadError& err) {
     err.what = std::move(what);
     return false;
   };
+  const auto warn = [&](int line, std::string what) {
+    if (warnings != nullptr) warnings->push_back({line, std::move(what)});
+  };
   RecordCursor lines(text);
   std::string_view line;
   std::string what;
   int first_line = 0;
+  int first_blank_qn = 0;
+  std::size_t blank_qn_cards = 0;
   while (lines.next(line)) {
     if (is_blank_line(line)) continue;
+    const int number = lines.number();
+    if (first_line == 0) {
+      int row_line = 0;
+      if (is_markup(line)) {
+        if (search_form_page(lines, line, row_line)) return refuse(row_line, search_form_refusal);
+        return refuse(number, "an HTML page, not a catalogue file");
+      }
+      if (is_comment_line(line))
+        return refuse(number, "a catalogue file holds cards only; this line starts with \"#\"");
+      if (is_jpl_query_header(line) && !CardReader(line, what).identifying_fields()) {
+        warn(number, "the header line of a JPL query output, " + quoted(trimmed(line)) +
+                         ", is passed over");
+        continue;
+      }
+    } else if (is_jpl_query_trailer(line)) {
+      std::string note;
+      for (const char c : trimmed(line).substr(0, 200))
+        note += c >= ' ' && c < 0x7f ? c : '?';
+      warn(number, "the query output ends with a note, passed over: \"" + note +
+                       "\"; lines beyond it are not in the file");
+      continue;
+    }
     CatalogueCard& card = out.cards.emplace_back();
-    card.line = lines.number();
-    if (!CardReader(line, what).card(card)) return refuse(lines.number(), std::move(what));
+    card.line = number;
+    bool blank_qn = false;
+    if (!CardReader(line, what).card(card, blank_qn)) {
+      if (first_line == 0 && is_search_form_row(line)) return refuse(number, search_form_refusal);
+      if (is_comment_line(line))
+        return refuse(number, "a catalogue file holds cards only; this line starts with \"#\"");
+      return refuse(number, std::move(what));
+    }
+    if (blank_qn) {
+      if (first_blank_qn == 0) first_blank_qn = number;
+      ++blank_qn_cards;
+    }
     const int species = std::abs(card.tag);
     if (first_line == 0) {
       first_line = card.line;
@@ -240,6 +484,16 @@ bool read_catalogue(std::string_view text, Catalogue& out, ReadError& err) {
     }
   }
   if (out.cards.empty()) return refuse(0, "the file holds no catalogue card");
+  int first = 0, second = 0;
+  if (find_repeat(out.cards, first, second))
+    return refuse(second, "this card repeats the line of line " + std::to_string(first) +
+                              " (the same frequency and quantum numbers)");
+  if (first_blank_qn != 0)
+    warn(first_blank_qn,
+         "a quantum number that QNFMT asks for is blank on this card" +
+             (blank_qn_cards > 1 ? " (and on " + std::to_string(blank_qn_cards - 1) + " more)"
+                                 : std::string()) +
+             "; it is left blank in the label, not taken as 0");
   // Blank lines took room for no card: given back when they were many.
   if (out.cards.capacity() - out.cards.size() > out.cards.size() / 8) out.cards.shrink_to_fit();
   return true;

@@ -28,6 +28,7 @@
 #include "molfile/model.hpp"
 #include "molfile/molecule.hpp"
 #include "molfile/partition_table.hpp"
+#include "molfile/read_warning.hpp"
 #include "physics/constants.hpp"
 
 namespace molfile {
@@ -43,6 +44,7 @@ struct CatalogueCard {
   int tag = 0;          // as written: negative for a laboratory frequency
   int qnfmt = 0;
   int line = 0;         // 1-based line of the file
+  int freq_decimals = 0;  // decimals of FREQ as written (in MHz, or in cm^-1)
   bool freq_in_wavenumbers = false;  // FREQ and ERR were written in cm^-1 (ERR < 0)
 };
 
@@ -66,7 +68,16 @@ inline constexpr double catalogue_a_factor =
 // line is a card whose FREQ, ERR, LGINT, ELO, GUP and TAG columns read.
 bool looks_like_catalogue(std::string_view text);
 
-// Reads the cards in `text`.  Blank lines are passed over; CR LF, trailing
+// Reads the cards in `text`.  A JPL query output's header line before
+// the cards and the note it may end with are passed over, each with a
+// warning; a CDMS search-form page (molfile/query_output.hpp) is refused
+// as one.  ERR's sign (std::signbit, "-0.0000" too) marks a card in
+// cm^-1.  A quantum number QNFMT asks for that is blank stays blank in the
+// label (one warning for the file), unless the card is wider than 80
+// columns and its width shows a layout in which it is written (each state
+// in (width - 55) / 2 columns).  Also refused: a line starting with '#', a
+// negative ELO, a card repeating another's frequency and quantum numbers
+// (both lines named).  Blank lines are passed over; CR LF, trailing
 // blanks, short cards with blank trailing columns (a blank field reads as
 // 0, as in Fortran, except FREQ, LGINT, ELO, GUP, TAG and QNFMT) and a
 // missing final line end are taken; columns beyond the 80th are not
@@ -75,7 +86,8 @@ bool looks_like_catalogue(std::string_view text);
 // last digit is not 1 to 6, a non-positive frequency or GUP, a non-finite
 // value, tags of more than one species, no card at all (line 0).  On a
 // refusal `out` is left empty.  Never throws but for bad_alloc.
-bool read_catalogue(std::string_view text, Catalogue& out, ReadError& err);
+bool read_catalogue(std::string_view text, Catalogue& out, ReadError& err,
+                    ReadWarnings* warnings = nullptr);
 
 // The model of a catalogue with the partition-function table of its
 // species (FileKind::catalogue, no levels, the table as the source of

@@ -1,4 +1,5 @@
 // The model of a catalogue: A from each line's intensity at 300 K.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -33,6 +34,10 @@ bool catalogue_model(const Catalogue& cat, const PartitionTable& table, Model& o
     ModelLine line;
     line.freq_hz = card.freq_mhz * 1e6;
     line.freq_measured = true;
+    // The digits of FREQ in GHz: three more than in MHz; a card in cm^-1
+    // (1e-4 cm^-1 is 3 MHz) as many as in cm^-1.
+    line.freq_decimals = std::max(0, card.freq_in_wavenumbers ? card.freq_decimals
+                                                                : card.freq_decimals + 3);
     line.el_k = card.elo_cm * phys::si::kelvin_per_wavenumber;
     line.eu_k = (card.elo_cm + card.freq_mhz / phys::si::mhz_per_wavenumber) *
                 phys::si::kelvin_per_wavenumber;

@@ -48,7 +48,13 @@ std::string tag_text(int tag) { return "tag " + std::to_string(tag); }
 struct Point {
   double t = 0;
   double log_q = 0;
+  double q = 0;  // Q as written where the column holds Q itself; 0 where it holds log10 Q
 };
+
+// What a header cell of a '|' table names: no temperature, log10 Q at T
+// ("lg(Q(300))", "log(Q(300))", "log10(Q(300))"), Q itself ("Q(300)"), or
+// a Q(T) in some other form.
+enum class Heading { none, log_q, q, unknown };
 
 class TableReader {
  public:
@@ -145,14 +151,22 @@ class TableReader {
     }
   }
 
-  // The temperature a header cell names: the number in "Q(...)".
-  static bool temperature_of(std::string_view cell, double& t) {
+  // The temperature a header cell names, the number in "Q(...)", and
+  // whether the column holds Q or its logarithm.
+  static Heading temperature_of(std::string_view cell, double& t) {
     const std::size_t open = cell.find("Q(");
-    if (open == std::string_view::npos) return false;
+    if (open == std::string_view::npos) return Heading::none;
     const std::size_t close = cell.find(')', open + 2);
-    if (close == std::string_view::npos) return false;
-    return parse_real(trimmed(cell.substr(open + 2, close - open - 2)), t) == NumberError::none &&
-           t > 0 && std::isfinite(t);
+    if (close == std::string_view::npos) return Heading::none;
+    if (parse_real(trimmed(cell.substr(open + 2, close - open - 2)), t) != NumberError::none ||
+        !(t > 0) || !std::isfinite(t))
+      return Heading::none;
+    const std::string_view before = trimmed(cell.substr(0, open));
+    const std::string_view after = trimmed(cell.substr(close + 1));
+    if (before.empty() && after.empty()) return Heading::q;
+    if ((before == "lg(" || before == "log(" || before == "log10(") && after == ")")
+      return Heading::log_q;
+    return Heading::unknown;
   }
 
   static bool is_tag_name(std::string_view cell) {
@@ -171,15 +185,24 @@ class TableReader {
     split_cells(line, cells);
     std::size_t tag_column = 0;
     bool have_tag = false;
-    std::vector<std::pair<std::size_t, double>> t_columns;
+    struct TColumn {
+      std::size_t column;
+      double t;
+      bool log;
+    };
+    std::vector<TColumn> t_columns;
     for (std::size_t i = 0; i < cells.size(); ++i) {
       double t = 0;
       if (!have_tag && is_tag_name(cells[i])) {
         tag_column = i;
         have_tag = true;
-      } else if (temperature_of(cells[i], t)) {
-        t_columns.emplace_back(i, t);
+        continue;
       }
+      const Heading h = temperature_of(cells[i], t);
+      if (h == Heading::unknown)
+        return fail(header_line, "the header cell " + quoted(cells[i]) +
+                                     " of this '|' table is neither Q(T) nor lg(Q(T)) (log10)");
+      if (h != Heading::none) t_columns.push_back({i, t, h == Heading::log_q});
     }
     if (!have_tag)
       return fail(header_line, "the header row of this '|' table names no \"tag\" column");
@@ -203,14 +226,15 @@ class TableReader {
     if (row_line == 0) return fail(0, "no row for " + tag_text(tag_) + " in this " + layout);
     split_cells(row, cells);
     std::vector<Point> points;
-    for (const auto& [column, t] : t_columns) {
+    for (const auto& [column, t, log] : t_columns) {
       if (column >= cells.size())
         return fail(row_line, "the row for " + tag_text(tag_) + " ends before its value for " +
                                   kelvin(t) + "; it holds fewer values than the header's " +
                                   std::to_string(t_columns.size()) + " temperatures");
       const std::string_view value = cells[column];
       if (value.empty()) continue;
-      if (!add_value(row_line, value, t, "", points)) return false;
+      if (!(log ? add_value(row_line, value, t, "", points) : add_q(row_line, value, t, points)))
+        return false;
     }
     return finish(row_line, points, std::string(layout) + ", " + tag_text(tag_));
   }
@@ -225,6 +249,21 @@ class TableReader {
       return fail(line, "cannot read log10 Q at " + kelvin(t) + " " + quoted(value) + where +
                             " of " + tag_text(tag_) + " as a number");
     points.push_back({t, log_q});
+    return true;
+  }
+
+  // A value of Q itself at `t` into `points`; a missing one is passed
+  // over.
+  bool add_q(int line, std::string_view value, double t, std::vector<Point>& points) {
+    if (is_missing(value)) return true;
+    double q = 0;
+    if (parse_real(value, q) != NumberError::none)
+      return fail(line, "cannot read Q at " + kelvin(t) + " " + quoted(value) + " of " +
+                            tag_text(tag_) + " as a number");
+    if (!(q > 0))
+      return fail(line, "Q " + quoted(value) + " at " + kelvin(t) + " of " + tag_text(tag_) +
+                            " is not above 0");
+    points.push_back({t, std::log10(q), q});
     return true;
   }
 
@@ -245,7 +284,7 @@ class TableReader {
     }
     PartitionTable table;
     for (const Point& p : points) {
-      const double q = std::pow(10.0, p.log_q);
+      const double q = p.q > 0 ? p.q : std::pow(10.0, p.log_q);
       if (!(q > 0) || !std::isfinite(q))
         return fail(line, "log10 Q " + number_text(p.log_q) + " at " + kelvin(p.t) + " of " +
                               tag_text(tag_) + " gives a Q " +
@@ -310,6 +349,9 @@ class TableReader {
       table.q.push_back(q);
       last_line = number;
     }
+    if (table.t_k.size() == 1)
+      return fail(last_line, "a plain partition table needs at least two rows (T and Q), to follow "
+                             "Q with T; this one holds one");
     table.source = "plain table of T and Q";
     out_ = std::move(table);
     return true;

@@ -24,11 +24,12 @@ struct PartitionTable {
 // the JPL and CDMS layouts, ignored by a plain table).  The layout is told
 // from the first line that is neither blank nor a '#' comment: a '|' in
 // it makes a CDMS table (a header row naming a "tag" column and the
-// temperatures, "lg(Q(300))", then rows of log10 Q); a tag in columns 1-6
+// temperatures: "lg(Q(300))", "log(Q(300))" for a column of log10 Q,
+// "Q(300)" for one of Q itself; another form of Q(T) is refused); a tag in columns 1-6
 // and a number in columns 27-33 the JPL species directory (catdir.cat:
 // log10 Q at 300, 225, 150, 75, 37.5, 18.75, 9.375 K in seven F7.4 from
 // column 27); anything else a plain table ("T Q", Q itself, T rising, '#'
-// comments).  Returns false with `err` set (the line, 0 where none
+// comments; at least two rows, for Q to follow T).  Returns false with `err` set (the line, 0 where none
 // applies, and a sentence naming the tag where one applies): no row for
 // the tag or two of them, a row whose Q falls as T rises, a row with
 // fewer values than its temperatures, a non-increasing temperature in a

@@ -2,6 +2,7 @@
 // letter codes, the layouts of real files, and the cards it refuses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,12 @@ TEST(CatalogueCards, FrequencyInWavenumbers) {
   EXPECT_TRUE(cat.cards[0].freq_in_wavenumbers);
   EXPECT_EQ(cat.cards[0].freq_mhz, 100.0 * 29979.2458);
   EXPECT_EQ(cat.cards[0].err_mhz, 0.001 * 29979.2458);
+  // The sign is the flag, also on an uncertainty of 0: "-0.0000".
+  const Catalogue zero = read_ok(with_columns(card, 14, " -0.0000"));
+  EXPECT_TRUE(zero.cards[0].freq_in_wavenumbers);
+  EXPECT_EQ(zero.cards[0].freq_mhz, 100.0 * 29979.2458);
+  EXPECT_EQ(zero.cards[0].err_mhz, 0.0);
+  EXPECT_FALSE(std::signbit(zero.cards[0].err_mhz));
 }
 
 // The forms real files take all read as the same cards: CR LF, no line
@@ -158,9 +165,17 @@ TEST(CatalogueCards, LayoutsOfRealFiles) {
       EXPECT_EQ(a.label, b.label);
     }
   }
-  // A card cut inside its lower state's quantum numbers: the blank fields
-  // read as 0.
-  EXPECT_EQ(read_ok(cut_two).cards[0].label, "2 - 0");
+  // A card cut inside its lower state's quantum numbers: the blank field
+  // is left blank (not 0), with a warning.
+  {
+    Catalogue cat;
+    ReadError err;
+    molfile::ReadWarnings warnings;
+    ASSERT_TRUE(molfile::read_catalogue(cut_two, cat, err, &warnings));
+    EXPECT_EQ(cat.cards[0].label, "2 - ");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].line, 1);
+  }
   // A blank ERR is 0 MHz, a blank DR 0.
   const Catalogue blank = read_ok(with_columns(with_columns(co_card, 14, "        "), 30, "  "));
   EXPECT_EQ(blank.cards[0].err_mhz, 0.0);
@@ -221,6 +236,12 @@ TEST(CatalogueCards, Refused) {
        co_card + "\n\n" + with_columns(second, 45, " -28002") + "\n", 3,
        "TAG -28002 is another species than 28001 of line 1; a catalogue file holds the lines "
        "of one species"},
+      {"ELO below 0", with_columns(co_card, 32, "   -1.0000"), 1,
+       "ELO \"   -1.0000\" (columns 32-41) is out of range: a lower-state energy below 0"},
+      {"the same card twice", co_card + "\n" + second + "\n" + co_card + "\n", 3,
+       "this card repeats the line of line 1 (the same frequency and quantum numbers)"},
+      {"a comment line first", "# CO from JPL\n" + co_card + "\n", 1,
+       "a catalogue file holds cards only; this line starts with \"#\""},
       {"a fault after good cards", co_card + "\r\n" + with_columns(second, 42, "  0") + "\r\n", 2,
        "GUP \"  0\" (columns 42-44) is not above 0"},
       {"an empty file", "", 0, "the file holds no catalogue card"},
@@ -252,13 +273,103 @@ TEST(CatalogueCards, ToldByContent) {
       {"a card whose quantum numbers do not read", with_columns(co_card, 56, "**"), true},
       {"a LAMDA file", "!MOLECULE\nCO\n!MOLECULAR WEIGHT\n28.0\n", false},
       {"a transition data file", " Number of levels: \n 21\n", false},
-      {"the JPL query form's header line", "                  28001  CO           \n" + co_card, false},
-      {"the CDMS search form's wider columns",
-       "  115271.2018     0.0005    -7.1425 2    0.0000  3 -28503 101 1           0\n", false},
+      {"the JPL query form's header line", "                  28001  CO           \n" + co_card, true},
+      {"the CDMS search form's wider columns (refused as such by the reader)",
+       "  115271.2018     0.0005    -7.1425 2    0.0000  3 -28503 101 1           0\n", true},
+      {"a CDMS search-form page", catalogue_fixture("cdms_28503_searchform.html"), true},
+      {"a comment line first", "# CO\n" + co_card, true},
+      {"a first card whose FREQ does not read", with_columns(co_card, 1, "  1152x1.2018"), true},
+      {"a first card whose GUP does not read", with_columns(co_card, 42, " x3"), true},
+      {"a data file whose title starts with #", "# CO\n 3\n", false},
       {"a card cut before TAG", co_card.substr(0, 44), false},
       {"an empty file", "", false},
   };
   for (const auto& c : cases) EXPECT_EQ(molfile::looks_like_catalogue(c.text), c.catalogue) << c.what;
+}
+
+// Blank quantum-number fields never read as 0.  A card wider than 80
+// columns (CDMS hyperfine cards of 95: each state in 20 columns, the lower
+// from column 76) is read in its wider layout; a card whose width does not
+// show one keeps the field blank, with one warning for the file.
+TEST(CatalogueCards, QuantumNumbersOfWiderCards) {
+  std::string card = with_columns(co_card.substr(0, 55), 52, " 304");
+  card = with_columns(card, 56, " 1 1 1 2");
+  const std::string wide = with_columns(with_columns(card, 76, " 1 1 0 1"), 95, " ");
+  std::string wide2 = with_columns(wide, 1, "  115271.3018");
+  wide2 = with_columns(wide2, 62, " 1");
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> labels;
+    int warned_line;  // 0: no warning
+  } cases[] = {
+      {"95 columns", wide + "\n" + wide2 + "\n", {"1,1,1,2 - 1,1,0,1", "1,1,1,1 - 1,1,0,1"}, 0},
+      {"95 columns, CR LF", wide + "\r\n", {"1,1,1,2 - 1,1,0,1"}, 0},
+      {"80 columns, the lower state blank",
+       with_columns(card, 80, " ") + "\n" + with_columns(with_columns(card, 80, " "), 1, "  115272.0000"),
+       {"1,1,1,2 - ,,,", "1,1,1,2 - ,,,"}, 1},
+      {"a 95-column card cut after its last digit (its width lost)",
+       wide.substr(0, 83) + "\n", {"1,1,1,2 - ,,,"}, 1},
+      {"a standard card with text after column 80", with_columns(with_columns(card, 68, " 1 1 0 1"), 81, "NH3"),
+       {"1,1,1,2 - 1,1,0,1"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Catalogue cat;
+    ReadError err;
+    molfile::ReadWarnings warnings;
+    ASSERT_TRUE(molfile::read_catalogue(c.text, cat, err, &warnings)) << err.what;
+    ASSERT_EQ(cat.cards.size(), c.labels.size());
+    for (std::size_t i = 0; i < c.labels.size(); ++i) EXPECT_EQ(cat.cards[i].label, c.labels[i]);
+    ASSERT_EQ(warnings.size(), c.warned_line == 0 ? 0u : 1u);
+    if (c.warned_line != 0) {
+      EXPECT_EQ(warnings[0].line, c.warned_line);
+      EXPECT_NE(warnings[0].what.find("blank"), std::string::npos) << warnings[0].what;
+    }
+  }
+}
+
+// The JPL query output: a header line ("28001  CO") before the cards, and
+// a last line saying the form stopped; each passed over with a note.  The
+// CDMS search-form page: refused, named, with what to do instead.
+TEST(CatalogueCards, QueryOutputs) {
+  {
+    Catalogue cat;
+    ReadError err;
+    molfile::ReadWarnings warnings;
+    ASSERT_TRUE(molfile::read_catalogue(catalogue_fixture("jpl_query_co.data"), cat, err, &warnings))
+        << err.what;
+    EXPECT_EQ(cat.cards.size(), 3u);
+    EXPECT_EQ(cat.tag, 28001);
+    EXPECT_EQ(cat.cards[0].line, 2);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].line, 1);
+    EXPECT_EQ(warnings[0].what, "the header line of a JPL query output, \"28001  CO\", is passed over");
+    EXPECT_EQ(warnings[1].line, 5);
+    EXPECT_EQ(warnings[1].what,
+              "the query output ends with a note, passed over: \"THIS form is currently limited to 3 "
+              "lines. Please limit your search.\"; lines beyond it are not in the file");
+  }
+  const std::string page_message =
+      "a CDMS search-form page, not a catalogue file: its intensity column depends on the "
+      "temperature the query asked for (at 0 K it holds log10 A, not the intensity at 300 K), "
+      "which the page does not say; save the species' .cat file from CDMS instead";
+  const struct {
+    const char* what;
+    std::string text;
+    int line;
+  } refused[] = {
+      {"the page", catalogue_fixture("cdms_28503_searchform.html"), 10},
+      {"its rows alone", "\n  115271.2018     0.0005    -7.1425 2    0.0000  3 -28503 101 1           0              CO, v=0\n", 2},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    Catalogue cat;
+    ReadError err;
+    EXPECT_FALSE(molfile::read_catalogue(c.text, cat, err));
+    EXPECT_EQ(err.line, c.line);
+    EXPECT_EQ(err.what, page_message);
+  }
 }
 
 }  // namespace

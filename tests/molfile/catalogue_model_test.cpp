@@ -107,7 +107,7 @@ TEST(CatalogueModel, FormulaWrittenOut) {
   const double eu = (10.0 + 100000.0 / 29979.2458) * c2;
   const double a_q50 = 1e-4 * 1e10 * 50.0 / (5.0 * (std::exp(-el / 300) - std::exp(-eu / 300))) *
                        2.796394594e-16;
-  const Model m = model(cat, table("# T Q\n300 50\n", 0));
+  const Model m = model(cat, table("# T Q\n150 50\n300 50\n", 0));
   ASSERT_EQ(m.lines.size(), 1u);
   EXPECT_TRUE(close(m.lines[0].a, a_q50, 1e-9)) << m.lines[0].a << " " << a_q50;
   // Q = 40 (T / 200 K): Q(300) = 60.
@@ -125,11 +125,12 @@ TEST(CatalogueModel, AThatCannotBeHeld) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lgint);
-    const Catalogue cat = cards(co_card + "\n\n" + with_columns(co_card, 22, c.lgint) + "\n");
+    const Catalogue cat =
+        cards(co_card + "\n\n" + with_columns(with_columns(co_card, 1, "  115272.0000"), 22, c.lgint) + "\n");
     Model m;
     m.name = "untouched";
     ReadError err;
-    EXPECT_FALSE(molfile::catalogue_model(cat, table("300 100\n", 0), m, err));
+    EXPECT_FALSE(molfile::catalogue_model(cat, table("150 100\n300 100\n", 0), m, err));
     EXPECT_EQ(err.line, 3);
     EXPECT_EQ(err.what, c.message);
     EXPECT_EQ(m.name, "untouched");

@@ -66,8 +66,11 @@ TEST(PartitionTable, ThreeLayouts) {
        powers_of_ten({1.0, 2.0}), "CDMS partition-function table, tag 5"},
       {"plain table, comments, blanks, CR LF", "# CO, T Q\r\n\r\n  9.375 3.7437\r\n18.75\t7.1220  # K\r\n300 108.87\r\n",
        0, {9.375, 18.75, 300}, {3.7437, 7.1220, 108.87}, "plain table of T and Q"},
-      {"plain table, one row, no line end", "300 108.87", 28001, {300}, {108.87},
+      {"plain table, two rows, no line end", "150 54.7\n300 108.87", 28001, {150, 300}, {54.7, 108.87},
        "plain table of T and Q"},
+      {"CDMS table whose header says Q(T), not its logarithm",
+       "| tag | Q(300) | Q(150) | log(Q(75)) |\n| 5 | 100.5 | 50 | 1.5 |\n", 5, {75, 150, 300},
+       {std::pow(10.0, 1.5), 50, 100.5}, "CDMS partition-function table, tag 5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -140,6 +143,12 @@ TEST(PartitionTable, Refused) {
        "a row of a plain partition table holds T and Q; this one holds more than two"},
       {"plain, a value that does not read", "10 3\n20 7,5\n", 0, 2,
        "cannot read Q \"7,5\" as a number"},
+      {"plain, one row (Q could not follow T)", "# T Q\n300 108.87", 28001, 2,
+       "a plain partition table needs at least two rows (T and Q), to follow Q with T; this one "
+       "holds one"},
+      {"CDMS, a header cell that is neither Q(T) nor lg(Q(T))",
+       "| tag | lg(Q(300)) | ln(Q(150)) |\n| 5 | 2.0 | 1.5 |\n", 5, 1,
+       "the header cell \"ln(Q(150))\" of this '|' table is neither Q(T) nor lg(Q(T)) (log10)"},
       {"plain, nothing but comments", "# T Q\n\n", 0, 0, "the partition table holds no row"},
   };
   for (const auto& c : cases) {
