@@ -6,10 +6,13 @@
 // level, A coefficient) up to the end of the file.
 
 #include <cstdio>
+#include <fstream>
+#include <sys/stat.h>
 #include <string>
 #include <string_view>
 
 #include "linepop/tables.hpp"
+#include "molfile/lamda_signature.hpp"
 #include "physics/constants.hpp"
 #include "recio/record_io.hpp"
 
@@ -172,10 +175,31 @@ void read_transitions() {
   }
 }
 
+// A LAMDA file is not read as a transition data file: said, with the way
+// to convert it.  Only its first lines are looked at.
+void refuse_lamda_file() {
+  // A pipe is not read ahead: what is read of it would be lost to the reader.
+  struct stat st {};
+  if (::stat(std::string(file_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  std::ifstream in{std::string(file_name), std::ios::binary};
+  if (!in) return;  // opening it is left to the record I/O, which says why it fails
+  std::string head(std::size_t{1} << 16, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  int line = 0;
+  if (molfile::starts_like_lamda(head, line))
+    recio::refuse(recio::refused_status,
+                  "%.*s:%d: this is a LAMDA molecular data file, not a transition data file; "
+                  "convert it with molconv first (molconv %.*s OUTPUT) and give linepop the file "
+                  "it writes",
+                  shown_length(), file_name.data(), line, shown_length(), file_name.data());
+}
+
 }  // namespace
 
 void getspec(const recio::Text<80>& name) {
   file_name = name.trimmed();
+  refuse_lamda_file();
   recio::open_unit(data_unit, name.view(), recio::Status::old);
   read_level_count();
   read_levels();

@@ -184,7 +184,13 @@ Scaled peak_tau(const molfile::ModelLine& line, double column, double tex,
   Scaled tau(light_speed * light_speed * light_speed);
   // g_u (exp(-E_l/T) - exp(-E_u/T)) / Q = g_u exp(-E_l/T) / Q (1 - exp(-(E_u - E_l)/T)).
   tau.times(line.a).times(column).times(line.gu).times_exp(ln_per_state(line.el_k, tex, q));
-  times_one_minus_exp(tau, line.eu_k - line.el_k, tex);
+  // A catalogue line (no level numbers) has E_u = E_l + h nu / k: its
+  // difference is h nu / k itself, where E_u - E_l of two energies of
+  // hundreds of K would lose the digits of a near-degenerate line.  The
+  // levels of a file keep their own energies.
+  const double delta_k =
+      line.upper == 0 ? line.freq_hz * phys::si::kelvin_per_hz : line.eu_k - line.el_k;
+  times_one_minus_exp(tau, delta_k, tex);
   tau.over(8.0 * pi * gaussian_area_per_fwhm).over(line.freq_hz).over(line.freq_hz);
   tau.over(line.freq_hz).over(width_kms).over(cm_per_km);
   return tau;

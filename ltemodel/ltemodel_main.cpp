@@ -20,6 +20,7 @@
 #include "ltemodel/table_output.hpp"
 #include "lte/line.hpp"
 #include "lte/partition.hpp"
+#include "lte/upper_share.hpp"
 #include "molfile/load_model.hpp"
 #include "recio/record_io.hpp"
 
@@ -69,6 +70,12 @@ class PartitionNotes {
   explicit PartitionNotes(const molfile::Model& model) : model_(model) {}
 
   void at(double tex, const lte::PartitionValue& q) {
+    if (!said_share_) {
+      if (const auto w = lte::upper_share_above_one(model_, q, tex)) {
+        said_share_ = true;
+        warn(*w);
+      }
+    }
     if (!said_top_ && q.top_fraction > 1e-3) {
       said_top_ = true;
       std::string pct;
@@ -95,6 +102,7 @@ class PartitionNotes {
   const molfile::Model& model_;
   bool said_top_ = false;
   bool said_outside_ = false;
+  bool said_share_ = false;
 };
 
 void sort_rows(std::vector<LineRow>& rows, SortKey key) {

@@ -60,6 +60,14 @@ constexpr std::array<Column, 4> column_columns = {{
 // Significant digits of the quantities shown.
 constexpr int digits = 4;
 
+// A frequency in GHz with the decimals its file's digits carry (4 where
+// the file writes none: worked out from the energies).
+constexpr int computed_freq_decimals = 4;
+void append_frequency(std::string& out, const molfile::ModelLine& line) {
+  append_fixed(out, line.freq_hz / 1e9,
+               line.freq_decimals < 0 ? computed_freq_decimals : line.freq_decimals);
+}
+
 void head_line(RecordSink& sink, const char* name, const std::string& value) {
   std::string s = name;
   s.append(6 - s.size(), ' ');
@@ -77,8 +85,13 @@ std::string number_with_unit(double v, const char* unit) {
 TableWriter::TableWriter(RunDescription run, const std::vector<const molfile::ModelLine*>& lines,
                          RecordSink& sink)
     : run_(std::move(run)), sink_(sink) {
-  for (const molfile::ModelLine* line : lines)
+  std::string freq;
+  for (const molfile::ModelLine* line : lines) {
     if (line->label.size() > label_width_) label_width_ = line->label.size();
+    freq.clear();
+    append_frequency(freq, *line);
+    if (freq.size() + 2 > freq_width_) freq_width_ = freq.size() + 2;
+  }
 }
 
 void TableWriter::partition_head() {
@@ -115,8 +128,9 @@ void TableWriter::begin_block(double tex, std::optional<double> column, double q
   names.append(label_width_ - 4, ' ');
   std::string units(label_width_, ' ');
   const auto add = [&](const Column& c) {
-    append_right(names, c.name, c.width);
-    append_right(units, c.unit, c.width);
+    const std::size_t width = &c == &thin_columns[0] ? freq_width_ : c.width;
+    append_right(names, c.name, width);
+    append_right(units, c.unit, width);
   };
   for (const Column& c : thin_columns) add(c);
   if (run_.with_column)
@@ -137,8 +151,8 @@ void TableWriter::line_row(const LineRow& row) {
     append_right(row_, s, width);
     s.clear();
   };
-  append_fixed(s, line.freq_hz / 1e9, 4);
-  put(thin_columns[0].width);
+  append_frequency(s, line);
+  put(freq_width_);
   append_fixed(s, line.eu_k, 2);
   put(thin_columns[1].width);
   append_shortest(s, line.gu);

@@ -36,6 +36,7 @@ class TableWriter {
  private:
   RunDescription run_;
   std::size_t label_width_ = 4;
+  std::size_t freq_width_ = 12;  // the frequency column: wider where the digits need it
   bool first_block_ = true;
   RecordSink& sink_;
   std::string row_;

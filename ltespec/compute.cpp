@@ -5,6 +5,7 @@
 #include "cmdline/number_text.hpp"
 #include "lte/partition.hpp"
 #include "lte/spectrum.hpp"
+#include "lte/upper_share.hpp"
 
 namespace ltespec {
 
@@ -56,6 +57,7 @@ void compute_spectrum(const Spectrum& spectrum, const std::vector<Component>& co
     const molfile::Model& model = models[k];
     const lte::PartitionValue q = lte::Partition(model).at(c.tex_k);
     partition_warnings(c, model, q, warn);
+    if (const auto share = lte::upper_share_above_one(model, q, c.tex_k)) warn(c.name + ": " + *share);
     lte::OpacityProfile profile;
     profile.convention = spectrum.convention;
     profile.vlsr_kms = c.vlsr_kms;

@@ -363,5 +363,41 @@ TEST(BlankLines, IgnoredAtTheEndOnlyAndNamedEmptyElsewhere) {
   }
 }
 
+// A LAMDA file is not a transition data file: named, with the way to
+// convert it; a data file whose title starts with "!" is still read.
+TEST(RefusedContent, LamdaFileNamedWithItsConversion) {
+  const auto with_cr_lf = [](std::string text) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+      text.insert(at, "\r");
+    return text;
+  };
+  const std::string lamda = "!MOLECULE\nCO\n!MOLECULAR WEIGHT\n28.0\n!NUMBER OF ENERGY LEVELS\n2\n!LEVEL + ENERGIES(cm^-1) + WEIGHT + J\n    1     0.000000000  1.0     0\n    2     3.845033413  3.0     1\n!NUMBER OF RADIATIVE TRANSITIONS\n1\n!TRANS + UP + LOW + EINSTEINA(s^-1) + FREQ(GHz) + E_u(K)\n    1     2     1   7.203e-08     115.2712018      5.53\n";
+  const struct {
+    const char* what;
+    std::string data;
+    std::string err;
+  } cases[] = {
+      {"a LAMDA file", lamda,
+       "linepop: data.dat:1: this is a LAMDA molecular data file, not a transition data file; "
+       "convert it with molconv first (molconv data.dat OUTPUT) and give linepop the file it "
+       "writes\n"},
+      {"a LAMDA file with CR LF after a blank line", "\r\n" + with_cr_lf(lamda),
+       "linepop: data.dat:2: this is a LAMDA molecular data file, not a transition data file; "
+       "convert it with molconv first (molconv data.dat OUTPUT) and give linepop the file it "
+       "writes\n"},
+      {"a data file titled with \"!\"", "!" + fixture("rotor.dat"), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir / "data.dat", c.data);
+    const auto run = run_linepop(dir, "data.dat", "20", "out.txt");
+    EXPECT_EQ(run.out, prompts);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.err.empty() ? 0 : recio::refused_status);
+    EXPECT_EQ(std::filesystem::exists(dir / "out.txt"), c.err.empty());
+  }
+}
+
 }  // namespace
 }  // namespace linepop

@@ -3,6 +3,7 @@
 // cards against a LAMDA file where both are complete.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ using ltemodel_test::copy_fixtures;
 using ltemodel_test::parse_csv;
 using ltemodel_test::run_ltemodel;
 using testsupport::TempDir;
+using testsupport::write_file;
 
 // two_level.cat: one card, FREQ 100000.0000 MHz, LGINT -5.0000, ELO 0,
 // GUP 3, tag -99001, QNFMT 101 (J = 1 - 0); two_level_q.txt: a plain
@@ -113,6 +115,91 @@ TEST(Catalogue, CarbonMonoxideFromJplCardsAndFromLamda) {
         EXPECT_TRUE(close(b.number(i, column), a.number(i, column), c.tolerance)) << column;
     }
   }
+}
+
+// The table prints each frequency with the digits its file gives: a
+// catalogue's FREQ to 0.1 kHz (7 decimals in GHz), a LAMDA file's
+// frequency as written; one worked out from energies keeps 4 decimals.
+TEST(Catalogue, TableFrequenciesWithTheFilesDigits) {
+  TempDir dir;
+  copy_fixtures(dir, {"co_jpl.cat", "co_catdir.cat", "co_cut.lamda", "two_level.cat", "two_level_q.txt"});
+  write_file(dir / "hfs.cat",
+             "      88.9512  0.0010 -9.0000 2    0.0000  3 -99001 101 1           0          \n");
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> rows;  // each the start of a table row, through its frequency
+  } cases[] = {
+      {{"--partition-table", "co_catdir.cat", "co_jpl.cat"},
+       {"1 - 0  115.2712018 ", "2 - 1  230.5380000 ", "8 - 7  921.7997000 "}},
+      {{"co_cut.lamda"}, {"1 - 0  115.2712018 ", "2 - 1  230.5380000 "}},
+      {{"--partition-table", "two_level_q.txt", "hfs.cat"}, {"1 - 0   0.0889512 "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    std::vector<std::string> args = {"-T", "20"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = run_ltemodel(dir, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& row : c.rows) EXPECT_NE(r.out.find("\n" + row), std::string::npos) << row << "\n" << r.out;
+  }
+}
+
+// g_u exp(-E_u/T) / Q above 1 cannot be: a partition table of another
+// species (Q far too small) is said once, naming the line.
+TEST(Catalogue, PopulationAboveOneIsWarned) {
+  TempDir dir;
+  copy_fixtures(dir, {"two_level.cat"});
+  write_file(dir / "small_q.txt", "20 0.1\n300 1\n");
+  const auto r = run_ltemodel(dir, {"-T", "20,30", "--partition-table", "small_q.txt", "two_level.cat"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "ltemodel: warning: at 20 K line \"1 - 0\" has g_u exp(-E_u/T) / Q = 23.6, above 1: "
+            "more molecules in its upper level than in all; does the partition function belong to "
+            "this species?\n");
+}
+
+// The partition table from standard input ("-"), as a file would give it;
+// with the input itself there too, refused.
+TEST(Catalogue, PartitionTableFromStandardInput) {
+  TempDir dir;
+  copy_fixtures(dir, {"two_level.cat", "two_level_q.txt"});
+  const auto file = run_ltemodel(dir, {"-T", "20", "--csv", "--partition-table", "two_level_q.txt", "two_level.cat"});
+  const auto piped = run_ltemodel(dir, {"-T", "20", "--csv", "--partition-table", "-", "two_level.cat"},
+                                  ltemodel_test::fixture("two_level_q.txt"));
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, file.out);
+  const auto both = run_ltemodel(dir, {"-T", "20", "--partition-table", "-", "-"},
+                                 ltemodel_test::fixture("two_level.cat"));
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.err,
+            "ltemodel: (standard input): the input and the partition table cannot both be read "
+            "from standard input\n");
+  EXPECT_EQ(both.out, "");
+}
+
+// A near-degenerate line (1 kHz, 300 cm-1 above the ground): its
+// stimulated emission takes h nu / kT, not E_u - E_l of two energies of
+// 430 K (which keeps 7 of its digits).  tau0 against the formula with the
+// run's own A and Q: c^3 A N g_u e^(-E_l/T) (1 - e^(-h nu/kT)) /
+// (8 pi nu^3 1.0645 dv Q).
+TEST(Catalogue, NearDegenerateLineTakesHNuOverK) {
+  TempDir dir;
+  copy_fixtures(dir, {"two_level_q.txt"});
+  write_file(dir / "kilohertz.cat",
+             "       0.0010  0.0001 -9.0000 2  300.0000  3 -99001 101 1           0          \n");
+  const auto r = run_ltemodel(dir, {"-T", "20", "-N", "1e30", "--csv", "--partition-table",
+                                    "two_level_q.txt", "kilohertz.cat"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto csv = parse_csv(r.out);
+  const long double c = 29979245800.0L, nu = 1000.0L, t = 20.0L;  // cm/s
+  const long double h_k = 6.62607015e-34L / 1.380649e-23L;
+  const long double el = 300.0L * c * h_k;
+  const long double a = csv.number(0, "aul"), q = csv.number(0, "q");
+  const long double tau = c * c * c * a * 1e30L * 3.0L * std::exp(-el / t) * -std::expm1(-h_k * nu / t) /
+                          (8.0L * 3.14159265358979323846L * nu * nu * nu *
+                           1.0644670194312262L * 1e5L * q);
+  EXPECT_TRUE(close(csv.number(0, "tau"), static_cast<double>(tau), 1e-12))
+      << csv.number(0, "tau") << " " << static_cast<double>(tau);
 }
 
 }  // namespace

@@ -247,4 +247,19 @@ TEST(RotladProgram, BadConstantsFileEndsTheRun) {
   }
 }
 
+// A LAMDA file given for the constants: named, with the way to use it
+// (molconv writes the transition data file straight from it).
+TEST(RotladProgram, LamdaFileGivenForTheConstants) {
+  TempDir dir;
+  write_file(dir / "mol.const", "!MOLECULE\nCO\n!MOLECULAR WEIGHT\n28.0\n!NUMBER OF ENERGY LEVELS\n2\n!LEVEL + ENERGIES(cm^-1) + WEIGHT + J\n    1     0.000000000  1.0     0\n    2     3.845033413  3.0     1\n!NUMBER OF RADIATIVE TRANSITIONS\n1\n!TRANS + UP + LOW + EINSTEINA(s^-1) + FREQ(GHz) + E_u(K)\n    1     2     1   7.203e-08     115.2712018      5.53\n");
+  write_file(dir / "out.dat", "earlier content\n");
+  const auto res = run_rotlad(dir.path());
+  EXPECT_EQ(res.status, 1);
+  EXPECT_EQ(res.out, prompts);
+  EXPECT_EQ(res.err,
+            "rotlad: mol.const:1: this is a LAMDA molecular data file, not a molecular constants "
+            "file; molconv converts it to a transition data file (molconv mol.const OUTPUT)\n");
+  EXPECT_EQ(read_file(dir / "out.dat"), "earlier content\n");
+}
+
 }  // namespace
