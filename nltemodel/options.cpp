@@ -65,18 +65,18 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Options& option
       ->each([&options](const std::string& text) {
         const std::size_t eq = text.find('=');
         if (eq == std::string::npos)
-          throw CLI::ValidationError("--density: write PARTNER=LIST (H2=1e4), not \"" + text +
+          throw CLI::ValidationError("write PARTNER=LIST (H2=1e4), not \"" + text +
                                      "\"");
         const std::string name = text.substr(0, eq);
         DensityOption d;
         d.id = partner_id(name);
         d.given = name;
         if (d.id == 0)
-          throw CLI::ValidationError("--density: \"" + name +
+          throw CLI::ValidationError("\"" + name +
                                      "\" is not a partner (H2, pH2, oH2, e, H, He, H+)");
         for (const DensityOption& before : options.densities)
           if (before.id == d.id)
-            throw CLI::ValidationError("--density: " + name + " is given twice (as " +
+            throw CLI::ValidationError(name + " is given twice (as " +
                                        before.given + " before)");
         std::string error;
         if (!cmdline::add_values(text.substr(eq + 1), d.values, error, false))
