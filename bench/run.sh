@@ -245,3 +245,16 @@ if [ -x "$build/ltespec/ltespec" ]; then
   echo
   bash "$root/bench/ltespec_bench.sh" "$build"
 fi
+if [ -x "$build/rotdiag/rotdiag" ]; then
+  echo
+  bash "$root/bench/rotdiag_match.sh" "$build"
+fi
+
+# nltemodel, where it is built (it needs Eigen): models per second over
+# grids, memory, and the cost against the number of levels; then its
+# agreement with RADEX's outputs where ../shared/field/nlte is there.
+if [ -x "$build/nltemodel/nltemodel" ]; then
+  echo
+  bash "$root/bench/nltemodel_bench.sh" "$build"
+  python3 "$root/bench/nltemodel_radex_check.py" "$build/nltemodel/nltemodel" "$root/../shared/field/nlte"
+fi

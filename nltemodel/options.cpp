@@ -80,10 +80,10 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Options& option
                                        before.given + " before)");
         std::string error;
         if (!cmdline::add_values(text.substr(eq + 1), d.values, error, false))
-          throw CLI::ValidationError("--density " + name + ": " + error);
+          throw CLI::ValidationError(name + ": " + error);
         for (double& v : d.values) {
           if (!(v >= 0.0))
-            throw CLI::ValidationError("--density " + name +
+            throw CLI::ValidationError(name +
                                        ": every value must be a number, 0 or above");
           v += 0.0;
         }
