@@ -38,6 +38,18 @@ const char* range_words(Range range) {
   return "a number";
 }
 
+// An option of one value given more than once: the parser says
+// "--sort: At Most 1 required but received 2"; this says it as the
+// programs' other messages do.  Other mismatches are left as they are.
+std::string given_too_often(const std::string& what) {
+  const std::string_view marker = ": At Most 1 required but received ";
+  const std::size_t at = what.find(marker);
+  if (at == std::string::npos || at == 0) return what;
+  const std::string option = what.substr(0, at);
+  const std::string times = what.substr(at + marker.size());
+  return option + " takes one value, and it is given " + times + " times";
+}
+
 }  // namespace
 
 void set_conventions(CLI::App& app, const char* program, const std::string& description) {
@@ -73,6 +85,8 @@ Parsed parse(CLI::App& app, std::span<const char* const> args) {
     return {Parsed::Kind::help, app.help()};
   } catch (const CLI::CallForVersion&) {
     return {Parsed::Kind::version, app.get_name() + " (rotlines) " ROTLINES_VERSION "\n"};
+  } catch (const CLI::ArgumentMismatch& e) {
+    return {Parsed::Kind::usage_error, given_too_often(e.what())};
   } catch (const CLI::ParseError& e) {
     return {Parsed::Kind::usage_error, e.what()};
   }

@@ -11,6 +11,7 @@
 #include "ltespec/compute.hpp"
 #include "ltespec/csv_output.hpp"
 #include "ltespec/fits_output.hpp"
+#include "ltespec/memory_bound.hpp"
 #include "ltespec/model_file.hpp"
 #include "ltespec/observed.hpp"
 #include "ltespec/options.hpp"
@@ -25,7 +26,10 @@ namespace {
 
 std::span<const char* const> arguments;
 
-constexpr int output_unit = 3;
+// The units of the outputs, written together (all or nothing).
+constexpr int csv_unit = 3;
+constexpr int fits_unit = 7;
+constexpr int plot_unit = 8;
 constexpr int refused_status = 1;
 constexpr int failure_status = 2;
 
@@ -105,6 +109,7 @@ void ltespec_main() {
     case cmdline::Parsed::Kind::run: break;
   }
 
+  for (const std::string& note : request.notes) recio::warn("note: %s", note.c_str());
   if (request.model_file) {
     std::string message;
     if (read_model_file(*request.model_file, request, message) != ModelStatus::read)
@@ -154,6 +159,10 @@ void ltespec_main() {
     for (const std::string& w : loaded.warnings) warn(w);
   }
 
+  std::string too_much;
+  if (!within_memory(grid.count, components.size(), too_much))
+    end_with_message(too_much, failure_status);
+
   SpectrumResult result;
   compute_spectrum(spectrum, components, models, grid, result, warn);
 
@@ -186,21 +195,25 @@ void ltespec_main() {
       end_with_message(*out.plot + ": " + error, failure_status);
   }
 
-  if (out.fits) recio::write_file(*out.fits, fits);
-  if (out.plot) recio::write_file(*out.plot, picture);
+  // All the outputs or none: each is written to a temporary file, and
+  // they take their names together once all are complete.
   const bool csv_wanted = out.csv || (!out.fits && !out.plot);
+  const bool csv_to_file = out.csv && *out.csv != "-";
+  if (out.fits) recio::open_unit(fits_unit, *out.fits, recio::Status::unknown);
+  if (out.plot) recio::open_unit(plot_unit, *out.plot, recio::Status::unknown);
+  if (csv_to_file) recio::open_unit(csv_unit, *out.csv, recio::Status::unknown);
+  if (out.fits) recio::write_bytes(fits_unit, fits);
+  if (out.plot) recio::write_bytes(plot_unit, picture);
   if (csv_wanted) {
-    const bool to_file = out.csv && *out.csv != "-";
-    const int unit = to_file ? output_unit : recio::stdout_unit;
-    if (to_file) recio::open_unit(unit, *out.csv, recio::Status::unknown);
+    const int unit = csv_to_file ? csv_unit : recio::stdout_unit;
     recio::write_text(unit, csv_header(result));
     std::string row;
     for (std::size_t i = 0; i < grid.count; ++i) {
       csv_row(result, i, row);
       recio::write_text(unit, row);
     }
-    if (to_file) recio::close_unit(unit);
   }
+  recio::close_units_together({fits_unit, plot_unit, csv_unit});
   recio::stop_run();
 }
 

@@ -8,9 +8,17 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+
+// toml++ compiled into this file, reporting what it cannot read through
+// its parse_result: no exception leaves the parser, and none crosses
+// from a shared library into a program linked with its own C++ runtime
+// (which could not unwind it and would abort).
+#define TOML_HEADER_ONLY 1
+#define TOML_EXCEPTIONS 0
 #include <toml++/toml.h>
 
 #include "ltespec/axis.hpp"
+#include "ltespec/toml_limits.hpp"
 
 namespace ltespec {
 
@@ -218,16 +226,21 @@ class Reader {
 
 ModelStatus read_model_text(const std::string& path, std::string_view text, Request& request,
                             std::string& message) {
-  toml::table root;
-  try {
-    root = toml::parse(text, path);
-  } catch (const toml::parse_error& e) {
+  std::size_t line = 0;
+  std::string what;
+  if (!within_toml_limits(text, line, what)) {
+    message = path + ":" + std::to_string(line) + ": " + what;
+    return ModelStatus::unreadable;
+  }
+  const toml::parse_result parsed = toml::parse(text, path);
+  if (!parsed) {
+    const toml::parse_error& e = parsed.error();
     message = path + ":" + std::to_string(e.source().begin.line) + ": " +
               std::string(e.description());
     return ModelStatus::unreadable;
   }
   Reader reader(path, request);
-  if (!reader.read(root)) {
+  if (!reader.read(parsed.table())) {
     message = reader.message();
     return ModelStatus::unreadable;
   }

@@ -1,10 +1,13 @@
 #include "ltespec/options.hpp"
 
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "ltespec/axis.hpp"
 #include "plot/figure.hpp"
+#include "recio/record_io.hpp"
 
 namespace ltespec {
 
@@ -161,6 +164,23 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
   s.beam = lte::Beam{beam, dish};
   for (const auto* name : {&out.fits, &out.plot})
     if (*name && **name == "-") return usage("--fits and --plot write files: - is not one");
+  if (out.rest_ghz && !out.fits)
+    return usage("--rest is the rest frequency of the FITS file: it needs --fits");
+  {
+    // Two outputs on one file, however named: the second would replace
+    // the first.
+    const struct {
+      const char* option;
+      const std::optional<std::string>* name;
+    } outputs[] = {{"-o", &out.csv}, {"--fits", &out.fits}, {"--plot", &out.plot}};
+    for (std::size_t i = 0; i < std::size(outputs); ++i)
+      for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+        const auto& a = *outputs[i].name;
+        const auto& b = *outputs[j].name;
+        if (a && b && *a != "-" && recio::same_output_file(*a, *b))
+          return usage(std::string(outputs[i].option) + " and " + outputs[j].option +
+                       " name one file (\"" + *b + "\")");
+      }
 
   if (model->count() > 0) {
     if (!files.empty()) return usage("--model takes no FILE: the model file names them");
@@ -184,6 +204,9 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
   }
   if (size->count() > 0 && beam_option->count() == 0 && dish_option->count() == 0)
     return usage("--size needs a beam (--beam or --dish)");
+  if (size->count() == 0 && (beam_option->count() > 0 || dish_option->count() > 0))
+    request.notes.push_back(std::string(beam_option->count() > 0 ? "--beam" : "--dish") +
+                            " changes nothing without --size: the source fills the beam");
   for (const std::string& file : files) {
     Component one = c;
     one.file = file;

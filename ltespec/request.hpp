@@ -51,6 +51,7 @@ struct Request {
   Outputs outputs;
   std::optional<std::string> model_file;         // --model
   std::vector<std::string> command;              // the words of the command, for HISTORY
+  std::vector<std::string> notes;                // said on standard error before the run
 };
 
 // The stem of a file name: "dir/co.lamda" -> "co", "-" -> "stdin".

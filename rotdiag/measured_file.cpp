@@ -84,7 +84,7 @@ bool level_field(const Columns& c, const std::vector<std::string>& fields, std::
 
 // The model line a row names.
 bool find_line(const Columns& c, const std::vector<std::string>& fields,
-               const molfile::Model& model, double match_mhz, std::size_t& index,
+               const LineIndex& model, double match_mhz, std::size_t& index,
                std::string& what) {
   if (c.label && !fields[*c.label].empty())
     return find_by_label(model, fields[*c.label], index, what);
@@ -119,6 +119,7 @@ bool read_measured(std::string_view text, const molfile::Model& model, double ma
   bool have_header = false;
   std::vector<std::string> fields;
   std::vector<int> row_of_line(model.lines.size(), 0);
+  const LineIndex lines(model);  // built once: each row then finds its line at once
   int first_with_sigma = 0, first_without_sigma = 0;
   std::string what;
   int number = 0;
@@ -145,7 +146,7 @@ bool read_measured(std::string_view text, const molfile::Model& model, double ma
     }
     Measurement m;
     m.row = number;
-    if (!find_line(columns, fields, model, match_mhz, m.line, what)) return fail(err, number, what);
+    if (!find_line(columns, fields, lines, match_mhz, m.line, what)) return fail(err, number, what);
     if (row_of_line[m.line] != 0)
       return fail(err, number, "the line \"" + model.lines[m.line].label +
                                    "\" is measured already on line " +

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cmdline/number.hpp"
+#include "recio/record_io.hpp"
 
 namespace rotdiag {
 
@@ -27,16 +28,17 @@ constexpr const char* footer =
     "error or failure, 128+N interrupted by signal N.";
 
 // A whole number from `least` to `most`, for --mc and --seed.
-std::function<void(const std::string&)> whole_number(double least, double most,
+std::function<void(const std::string&)> whole_number(const char* option, double least,
+                                                     double most,
                                                      std::function<void(double)> set) {
-  return [least, most, set](const std::string& text) {
+  return [option, least, most, set](const std::string& text) {
     double v = 0.0;
     if (!cmdline::parse_number(text, v) || v != std::floor(v) || v < least || v > most) {
       std::string range;
       range += std::to_string(static_cast<long long>(least)) + " to " +
                (most >= 1e15 ? std::string("2^53") : std::to_string(static_cast<long long>(most)));
-      throw CLI::ValidationError("the value must be a whole number from " + range + " (\"" +
-                                 text + "\")");
+      throw CLI::ValidationError(std::string(option) + ": the value must be a whole number from " +
+                                 range + " (\"" + text + "\")");
     }
     set(v);
   };
@@ -94,13 +96,13 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Options& option
       ->check(no_trailing_blank);
   app.add_option_function<std::string>(
          "--mc",
-         whole_number(1, 10000000, [&options](double v) { options.mc_draws = static_cast<int>(v); }),
+         whole_number("--mc", 1, 10000000, [&options](double v) { options.mc_draws = static_cast<int>(v); }),
          "also N redraws of W with their sigma_kkms, and the 16th/50th/84th percentiles of "
          "T and N")
       ->type_name("N");
   app.add_option_function<std::string>(
          "--seed",
-         whole_number(0, 9007199254740992.0,
+         whole_number("--seed", 0, 9007199254740992.0,
                       [&options](double v) { options.seed = static_cast<std::uint64_t>(v); }),
          "seed of the redraws (default 1)")
       ->type_name("SEED");
@@ -142,8 +144,11 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Options& option
     if (!plot::format_from_name(*options.plot, options.plot_format))
       return usage("--plot: the file name must end in .png, .pdf or .svg (\"" + *options.plot +
                    "\")");
-    if (options.output && *options.output == *options.plot)
-      return usage("-o and --plot name the same file");
+    // By the file, however named (./d.png, a link): the second would
+    // replace the first.
+    if (options.output && *options.output != "-" &&
+        recio::same_output_file(*options.output, *options.plot))
+      return usage("-o and --plot name one file (\"" + *options.plot + "\")");
   }
   return parsed;
 }

@@ -31,7 +31,9 @@ namespace {
 
 std::span<const char* const> arguments;
 
+// The units of the outputs, written together (all or nothing).
 constexpr int output_unit = 3;
+constexpr int plot_unit = 7;
 
 // Nothing has been written when these end the run: no output unit is
 // open, so leaving through exit() cannot complete a file.
@@ -171,9 +173,12 @@ void rotdiag_main() {
       end_with_message(shown(*options.plot) + ": " + error, recio::failure_status);
   }
 
+  // All the outputs or none: each is written to a temporary file, and
+  // they take their names together once all are complete.
   const bool to_file = options.output && *options.output != "-";
   const int unit = to_file ? output_unit : recio::stdout_unit;
   if (to_file) recio::open_unit(unit, *options.output, recio::Status::unknown);
+  if (options.plot) recio::open_unit(plot_unit, *options.plot, recio::Status::unknown);
   switch (options.format) {
     case OutputFormat::text:
       for (const std::string& line : text_report(report)) recio::write_text(unit, line);
@@ -184,8 +189,8 @@ void rotdiag_main() {
       break;
     case OutputFormat::json: write_lines(unit, json_document(report)); break;
   }
-  if (to_file) recio::close_unit(unit);
-  if (options.plot) recio::write_file(*options.plot, image);
+  if (options.plot) recio::write_bytes(plot_unit, image);
+  recio::close_units_together({output_unit, plot_unit});
   recio::stop_run();
 }
 

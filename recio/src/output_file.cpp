@@ -224,6 +224,29 @@ int open_output(const std::string& name, OutputFile& out) {
   return fd;
 }
 
+bool output_identity(const std::string& name, OutputIdentity& id) {
+  id = {};
+  if (name.empty() || name.back() == '/') return false;
+  std::string path = name;
+  switch (resolve_links(path)) {
+    case Resolved::path: break;
+    case Resolved::as_given:
+    case Resolved::refused: return false;
+  }
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return false;
+    id.device = static_cast<unsigned long long>(st.st_dev);
+    id.inode = static_cast<unsigned long long>(st.st_ino);
+    return true;
+  }
+  if (errno != ENOENT || stat(folder_of(path).c_str(), &st) != 0) return false;
+  id.device = static_cast<unsigned long long>(st.st_dev);
+  id.inode = static_cast<unsigned long long>(st.st_ino);
+  id.entry = base_of(path);
+  return true;
+}
+
 bool commit_output(OutputFile& out) {
   if (!out.through_temp_file()) return true;
   if (commit_observer != nullptr) commit_observer(CommitPoint::before_rename);

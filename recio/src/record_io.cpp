@@ -151,6 +151,18 @@ void open_unit(int unit, std::string_view name, Status status) {
 
 void close_unit(int unit) { finish_unit(unit); }
 
+void write_bytes(int unit, std::string_view bytes) { put_bytes(writing_unit(unit), bytes); }
+
+void close_units_together(std::initializer_list<int> units) {
+  finish_units_together(std::span<const int>(units.begin(), units.size()));
+}
+
+bool same_output_file(std::string_view a, std::string_view b) {
+  OutputIdentity ia;
+  OutputIdentity ib;
+  return output_identity(trim_blanks(a), ia) && output_identity(trim_blanks(b), ib) && ia == ib;
+}
+
 void note_file_read(int fd, std::string_view name) {
   struct stat st {};
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) note_file_read(st, quoted_name(name));

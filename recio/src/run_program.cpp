@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <new>
 
 #include "recio/failure.hpp"
 #include "recio/program_name.hpp"
@@ -47,7 +48,13 @@ void run_program(const char* name, void (*main_program)()) {
     std::atexit(close_units_at_exit);
     registered = true;
   }
-  main_program();
+  // Memory that cannot be had ends the run as any failure does: one line,
+  // outputs not yet complete removed, status 2.
+  try {
+    main_program();
+  } catch (const std::bad_alloc&) {
+    refuse(failure_status, "not enough memory for this run");
+  }
   stop_run();
 }
 

@@ -264,6 +264,26 @@ void finish_unit(int n) {
   release(u);
 }
 
+void finish_units_together(std::span<const int> units) {
+  for (const int n : units) {
+    Unit& u = unit_in_range(n);
+    if (u.mode != Unit::Mode::writing) continue;
+    flush_unit(u);
+    if (u.owns_fd && u.fd >= 0) {
+      const int fd = u.fd;
+      u.fd = -1;
+      if (::close(fd) != 0 && errno != EINTR)
+        unit_failed("cannot write %s: %s", label(u), std::strerror(errno));
+    }
+  }
+  for (const int n : units) {
+    Unit& u = unit_in_range(n);
+    if (u.mode != Unit::Mode::writing) continue;
+    if (u.owns_fd) commit(u);
+    release(u);
+  }
+}
+
 void finish_all_units() {
   for (int n = 0; n <= max_unit; ++n) {
     Unit& u = table()[static_cast<std::size_t>(n)];

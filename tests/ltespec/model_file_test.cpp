@@ -1,9 +1,11 @@
 // The model file: what it holds, relative names, and a table of bad
 // models, each an error naming the file, the line and the key.
 #include "ltespec/model_file.hpp"
+#include "ltespec/toml_limits.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ltespec_test_support.hpp"
@@ -145,6 +147,66 @@ TEST(ModelFile, BadModelsNameTheFileTheLineAndTheKey) {
       EXPECT_GT(message.size(), k.message.size() + 5) << message;
     }
   }
+}
+
+// Typos that the TOML parser refuses, run through the built program: in
+// the configuration the package ships (its own C++ runtime) as in any
+// other, one line naming the file and the line, and status 2.  A key of
+// 50,000 parts or values nested thousands deep are refused before the
+// parser sees them, which would use up the stack.
+TEST(ModelFile, TyposAndMonstrousKeysAreOneLineAndStatusTwoInTheProgram) {
+  const std::string s = spectrum_table;
+  const std::string c = component_table;
+  std::string long_key = "a";
+  for (int i = 0; i < 50000; ++i) long_key += ".b";
+  const struct {
+    std::string text;
+    std::string start;  // the message begins so
+  } cases[] = {
+      {"[spectrum]\nband = \"100:101\"\nchannel = 0,02\n" + c, "m.toml:3: "},
+      {"[spectrum]\nband = \"100:101\"\nchannel = .5\n" + c, "m.toml:3: "},
+      {"[spectrum]\nband = \"100:101\"\nchannel = 5.\n" + c, "m.toml:3: "},
+      {"[spectrum]\nband = \"100:101\"\nchannel = 1e\n" + c, "m.toml:3: "},
+      {"[spectrum]\nband = 100:101\nchannel = 0.5\n" + c, "m.toml:2: "},
+      {"[spectrum]\nband = \"100:101\nchannel = 0.5\n" + c, "m.toml:2: "},
+      {s + c + "name = [\"a\", \"b\"\n", "m.toml:"},
+      {s + "[[component]]\nfile = \"co.lamda\"\ncolumn_cm2 = 1e16\ntex_k = 7 K\nfwhm_kms = 1\n",
+       "m.toml:7: "},
+      {s + c + long_key + " = 1\n",
+       "m.toml:9: a key of more than 64 dotted parts"},
+      {s + c + "x = " + std::string(5000, '[') + std::string(5000, ']') + "\n",
+       "m.toml:9: values or tables nested more than 64 deep"},
+  };
+  testsupport::TempDir dir;
+  for (const auto& k : cases) {
+    testsupport::write_file(dir / "m.toml", k.text);
+    const auto r = ltespec_test::run_ltespec(dir, {"--model", "m.toml"});
+    EXPECT_EQ(r.status, 2) << k.start << "\n" << r.err;
+    EXPECT_EQ(r.out, "");
+    const std::string expected = "ltespec: " + k.start;
+    EXPECT_EQ(r.err.substr(0, expected.size()), expected) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+// Dotted keys and nesting up to the limits are left to the reader; quoted
+// dots and brackets, in strings of one line or several, count for nothing.
+TEST(ModelFile, TheLimitsCountOnlyKeysAndNestingOutsideStrings) {
+  std::size_t line = 0;
+  std::string what;
+  std::string key = "a";
+  for (std::size_t i = 1; i < ltespec::max_key_parts; ++i) key += " . b";
+  EXPECT_TRUE(ltespec::within_toml_limits(key + " = 1\n", line, what)) << what;
+  EXPECT_FALSE(ltespec::within_toml_limits("x = 1\n" + key + ".\"c\" = 1\n", line, what));
+  EXPECT_EQ(line, 2u);
+  const std::string quoted = "s = \"" + std::string(200, '.') + std::string(200, '[') + "\"\n" +
+                             "m = \"\"\"\n" + std::string(200, '{') + "\\\"\"\"\n.\"\"\"\n" +
+                             "l =  + std::string(100, '[') + \n# " +
+                             std::string(100, '[') + "\nv = 1.5\n";
+  EXPECT_TRUE(ltespec::within_toml_limits(quoted, line, what)) << what;
+  EXPECT_FALSE(ltespec::within_toml_limits(quoted + "y = " + std::string(65, '[') + "\n", line,
+                                           what));
+  EXPECT_EQ(line, 8u);
 }
 
 TEST(ModelFile, AnErrorEndsTheRunWithStatusTwo) {

@@ -89,6 +89,25 @@ void note_standard_input_read();
 // (images, documents).
 void write_file(std::string_view name, std::string_view bytes);
 
+// Writes `bytes` as they are into the output unit `unit`, as part of no
+// record: for outputs made whole in memory (images, documents) that are
+// to be finished together with others (close_units_together).
+void write_bytes(int unit, std::string_view bytes);
+
+// Closes the output units `units` as one, for a run whose outputs are all
+// or nothing: every one is written out and closed first, and only then
+// does each take its name, so that a failure in writing any of them (or
+// an interrupt before the names are given) leaves every earlier file of
+// those names as it was.
+void close_units_together(std::initializer_list<int> units);
+
+// Whether the output names `a` and `b` would write one file: the same
+// device and inode, links followed as an output unit follows them, or for
+// a file not yet made, the same folder (by device and inode) and the same
+// name in it.  Names that are no regular file (a terminal, a pipe, a
+// device) never count as one.
+bool same_output_file(std::string_view a, std::string_view b);
+
 // Reads the next record into `var`: its first var.size() characters,
 // blank-padded when the record is shorter.  With AtEnd::report, returns
 // false (reading nothing) when the unit holds no further record.
@@ -191,7 +210,9 @@ void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The entry point of a program: installs the signal handling, runs
 // `main_program` with units 5 and 6 connected, and stops the run with
-// status 0 when it returns.  Never returns: the run ends by exiting, or
+// status 0 when it returns.  Memory that cannot be had (std::bad_alloc
+// out of `main_program`) ends the run with one line and failure_status.
+// Never returns: the run ends by exiting, or
 // through the end handler (below), which throws.
 [[noreturn]] void run_program(const char* program_name, void (*main_program)());
 

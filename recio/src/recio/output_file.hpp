@@ -37,6 +37,19 @@ int open_output(const std::string& name, OutputFile& out);
 // ends the run just before the rename, and none can end it during it.
 bool commit_output(OutputFile& out);
 
+// The file that writing to `name` would replace or create, as
+// open_output finds it (links followed): its device and inode when it
+// exists, else those of the folder it would be made in and its name
+// there.  False when it is no regular file nor a name still free (a
+// terminal, a pipe, a device, a descriptor), or cannot be looked at.
+struct OutputIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  std::string entry;  // the name in the folder, for a file not yet made
+  bool operator==(const OutputIdentity&) const = default;
+};
+bool output_identity(const std::string& name, OutputIdentity& id);
+
 // Removes the temporary file, if any, and forgets it.
 void abandon_output(OutputFile& out) noexcept;
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,12 @@ int free_unit() noexcept;
 // written and its file closed and given its name; an input unit's file is
 // closed.  A unit that is not open is left as it is.
 void finish_unit(int n);
+
+// Finishes the output units `units` as one: first every one's records are
+// written and its file closed, then each temporary file takes its name.
+// A failure in writing any of them leaves every earlier file of those
+// names as it was.  Units that are not open for writing are passed over.
+void finish_units_together(std::span<const int> units);
 
 // Finishes every unit open on a file, and flushes standard output, which
 // stays connected to the process.
