@@ -8,7 +8,7 @@ BUILD_DIR ?= build
 # the machine lacks (sudo when not root); INSTALL_DEPS=true skips it.
 INSTALL_DEPS ?= bash tools/install_deps.sh
 
-.PHONY: all deps configure build test test-sanitize test-capacity demo package fuzz bench plot-rotdiag plot-ltespec clean
+.PHONY: all deps configure build test test-sanitize test-capacity check-deps demo package fuzz bench plot-rotdiag plot-ltespec clean
 
 all: build
 
@@ -18,32 +18,34 @@ deps:
 configure:
 	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
-build: configure
-	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
+# The programs alone, without the test suite; the build's output goes to
+# $(BUILD_DIR)/build.log and is shown only when something fails.
+build:
+	@bash tools/quiet_build.sh $(BUILD_DIR) $(JOBS) programs -- -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 # What is missing is installed first.  Without GoogleTest or a library
-# of ltespec and rotdiag the configuration leaves a line saying what to
-# install; then there are no tests to build or run.
+# the configuration leaves a line saying what to install; then there are
+# no tests to build or run.  The build's and the tests' output go to logs
+# in the build folder (build.log, test.log), shown when something fails;
+# the run ends with "N passed, N failed".
 test:
 	@$(INSTALL_DEPS)
-	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-	@if [ -f $(BUILD_DIR)/tests-missing.txt ]; then cat $(BUILD_DIR)/tests-missing.txt >&2; exit 2; fi
-	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
-	$(CTEST) --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@bash tools/quiet_test.sh $(BUILD_DIR) $(JOBS) -- -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 test-sanitize:
 	@$(INSTALL_DEPS)
-	$(CMAKE) -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DROTLINES_STATIC_RUNTIME=OFF $(CMAKE_FLAGS) \
+	@bash tools/quiet_test.sh build-asan $(JOBS) -- -DCMAKE_BUILD_TYPE=Debug -DROTLINES_STATIC_RUNTIME=OFF $(CMAKE_FLAGS) \
 	  "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-	$(CMAKE) --build build-asan -j $(JOBS)
-	$(CTEST) --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # The same tests on a build with raised capacities.
 test-capacity:
 	@$(INSTALL_DEPS)
-	$(CMAKE) -S . -B build-cap -DCMAKE_BUILD_TYPE=Release -DLINEPOP_MAXLEV=120 -DROTLAD_MAXJ=60 $(CMAKE_FLAGS)
-	$(CMAKE) --build build-cap -j $(JOBS)
-	$(CTEST) --test-dir build-cap --output-on-failure -j $(JOBS)
+	@bash tools/quiet_test.sh build-cap $(JOBS) -- -DCMAKE_BUILD_TYPE=Release -DLINEPOP_MAXLEV=120 -DROTLAD_MAXJ=60 $(CMAKE_FLAGS)
+
+# Every header the build read and every library its programs load comes
+# from a package that tools/install_deps.sh installs (after `make test`).
+check-deps:
+	@bash tools/check_deps.sh $(BUILD_DIR)
 
 # rotlad on the carbon monoxide example, then linepop on its output at
 # 20 K, shown as at a terminal; the files land in build/demo/.  Only the
@@ -66,7 +68,8 @@ fuzz:
 	bash fuzz/run.sh $(FUZZ_SECONDS)
 
 # Wall time, instructions and memory of the programs on their largest inputs.
-bench: build
+bench: configure
+	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
 	bash bench/run.sh
 
 # The README's rotation diagram (examples/rotdiag_co.png), drawn again from
@@ -84,4 +87,4 @@ plot-ltespec: configure
 	$(BUILD_DIR)/ltespec/ltespec --model examples/hyperfine.toml --plot examples/ltespec_hyperfine.png
 
 clean:
-	rm -rf $(BUILD_DIR) build build-asan build-cap build-fuzz build-package build-nogtest build-nolib
+	rm -rf $(BUILD_DIR) build build-asan build-cap build-fuzz build-package build-nogtest build-nolib build-nocli

@@ -28,6 +28,7 @@ packages=(
   libcli11-dev         # ltemodel, ltespec, rotdiag: the command line
   pkg-config           # finds cairo and CFITSIO
   libcairo2-dev        # ltespec, rotdiag: plots
+  libfontconfig-dev    # plots: the font caches released at exit
   libcfitsio-dev       # ltespec: FITS files
   libtomlplusplus-dev  # ltespec: TOML models
   nlohmann-json3-dev   # ltespec, rotdiag: JSON output
