@@ -17,7 +17,7 @@ void append_shortest(std::string& out, double v) { cmdline::append_shortest(out,
 std::string csv_header(const CsvLayout& layout) {
   if (layout.partition_only) return "tex,q";
   std::string h = "tex";
-  if (layout.column_values) h += ",n_cm2";
+  if (layout.with_column) h += ",n_cm2";
   h += ",upper,lower,label,freq_ghz,eu_k,gu,aul,q,pop_u,nu_per_w";
   if (layout.with_column) h += ",tau,tr_k,w_kkms,flux_cgs";
   return h;
@@ -35,7 +35,7 @@ void csv_line_row(std::string& row, const CsvLayout& layout, double tex, double 
   const molfile::ModelLine& l = *line.line;
   row.clear();
   append_shortest(row, tex);
-  if (layout.column_values) {
+  if (layout.with_column) {
     row += ',';
     append_shortest(row, column);
   }

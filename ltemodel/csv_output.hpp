@@ -10,13 +10,13 @@ namespace ltemodel {
 
 struct CsvLayout {
   bool partition_only = false;
-  bool with_column = false;    // -N given
-  bool column_values = false;  // more than one -N: the n_cm2 column
+  bool with_column = false;  // -N given: the n_cm2 column, however many values
 };
 
-// The header row: tex,q with --partition; otherwise tex, n_cm2 with
-// several column densities, upper,lower,label,freq_ghz,eu_k,gu,aul,q,
-// pop_u,nu_per_w and, with a column density, tau,tr_k,w_kkms,flux_cgs.
+// The header row: tex,q with --partition; otherwise tex, n_cm2 with a
+// column density (one or several), upper,lower,label,freq_ghz,eu_k,gu,
+// aul,q,pop_u,nu_per_w and, with a column density, tau,tr_k,w_kkms,
+// flux_cgs.
 std::string csv_header(const CsvLayout& layout);
 
 // The rows, written over `row`.  A catalogue line (no level list) has

@@ -223,7 +223,7 @@ void write_model(const Options& options, const molfile::Model& model,
 
   std::string row;
   if (options.csv) {
-    const CsvLayout layout{options.partition_only, with_column, options.columns.size() > 1};
+    const CsvLayout layout{options.partition_only, with_column};
     sink.record(csv_header(layout));
     for (const double tex : options.temperatures) {
       const lte::PartitionValue q = partition.at(tex);

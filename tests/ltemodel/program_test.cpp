@@ -185,7 +185,9 @@ TEST(Program, CsvColumns) {
     std::size_t rows;
   } cases[] = {
       {{"-T", "10:30:10", "--csv", "two_level.dat"}, "tex," + thin, 3},
-      {{"-T", "10:30:10", "-N", "1e14", "--csv", "two_level.dat"}, "tex," + thin + thick, 3},
+      // Any -N gives the n_cm2 column, one value as well as several: a
+      // script reads row["n_cm2"] whatever the count.
+      {{"-T", "10:30:10", "-N", "1e14", "--csv", "two_level.dat"}, "tex,n_cm2," + thin + thick, 3},
       // One -N given twice is two column densities.
       {{"-T", "10:30:10", "-N", "1e14", "-N", "1e15", "--csv", "two_level.dat"},
        "tex,n_cm2," + thin + thick, 6},
@@ -230,9 +232,7 @@ TEST(Program, ListsOfColumnDensities) {
       for (std::size_t j = 0; j < 3; ++j, ++row) {
         EXPECT_EQ(csv.rows[row][0], tex);
         EXPECT_EQ(csv.number(row, "n_cm2"), n);
-        std::vector<std::string> without_n = csv.rows[row];
-        without_n.erase(without_n.begin() + 1);
-        EXPECT_EQ(without_n, one.rows[j]) << "row " << row;
+        EXPECT_EQ(csv.rows[row], one.rows[j]) << "row " << row;
       }
     }
   }
@@ -409,7 +409,7 @@ TEST(Program, ClosedPipe) {
   const auto r = testsupport::run_process(
       "/bin/sh", "", dir.path(), 20,
       {"-c", "{ " + shell_command("-T 1:20000:1 -N 1e14 --csv xy.lamda; echo $? > status; } | head -1")});
-  EXPECT_EQ(r.out, "tex,upper,lower,label,freq_ghz,eu_k,gu,aul,q,pop_u,nu_per_w,tau,tr_k,w_kkms,flux_cgs\n");
+  EXPECT_EQ(r.out, "tex,n_cm2,upper,lower,label,freq_ghz,eu_k,gu,aul,q,pop_u,nu_per_w,tau,tr_k,w_kkms,flux_cgs\n");
   EXPECT_EQ(read_file(dir / "status"), "141\n");
   // Warnings about the level sum may come first; nothing else is said.
   for (const std::string& line : ltemodel_test::lines_of(r.err))
