@@ -3,9 +3,9 @@
 #include <cmath>
 #include <optional>
 
+#include "cmdline/csv_reader.hpp"
 #include "cmdline/number.hpp"
 #include "cmdline/number_text.hpp"
-#include "rotdiag/csv_record.hpp"
 #include "rotdiag/line_match.hpp"
 
 namespace rotdiag {
@@ -84,18 +84,19 @@ bool level_field(const Columns& c, const std::vector<std::string>& fields, std::
 
 // The model line a row names.
 bool find_line(const Columns& c, const std::vector<std::string>& fields,
-               const LineIndex& model, double match_mhz, std::size_t& index,
+               const molfile::Model& model, double match_mhz, std::size_t& index,
                std::string& what) {
   if (c.label && !fields[*c.label].empty())
     return find_by_label(model, fields[*c.label], index, what);
-  if (c.upper && (!fields[*c.upper].empty() || !fields[*c.lower].empty())) {
+  if (c.upper && (!cmdline::blank_value(fields[*c.upper]) ||
+                  !cmdline::blank_value(fields[*c.lower]))) {
     int upper = 0, lower = 0;
     if (!level_field(c, fields, *c.upper, upper, what) ||
         !level_field(c, fields, *c.lower, lower, what))
       return false;
     return find_by_levels(model, upper, lower, index, what);
   }
-  if (c.freq_ghz && !fields[*c.freq_ghz].empty()) {
+  if (c.freq_ghz && !cmdline::blank_value(fields[*c.freq_ghz])) {
     double f = 0.0;
     if (!number_field(c, fields, *c.freq_ghz, f, what)) return false;
     return find_by_frequency(model, f, match_mhz, index, what);
@@ -119,19 +120,14 @@ bool read_measured(std::string_view text, const molfile::Model& model, double ma
   bool have_header = false;
   std::vector<std::string> fields;
   std::vector<int> row_of_line(model.lines.size(), 0);
-  const LineIndex lines(model);  // built once: each row then finds its line at once
   int first_with_sigma = 0, first_without_sigma = 0;
   std::string what;
-  int number = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos || line[first] == '#') continue;
-    if (!split_csv_record(line, fields, what)) return fail(err, number, what);
+  cmdline::CsvReader reader(text);
+  for (;;) {
+    const cmdline::CsvReader::Next next = reader.next(fields, what);
+    if (next == cmdline::CsvReader::Next::end) break;
+    const int number = reader.line();
+    if (next == cmdline::CsvReader::Next::bad) return fail(err, number, what);
     if (!have_header) {
       if (!read_header(fields, number, columns, err)) return false;
       have_header = true;
@@ -140,13 +136,13 @@ bool read_measured(std::string_view text, const molfile::Model& model, double ma
     if (fields.size() != columns.count)
       return fail(err, number, std::to_string(fields.size()) + " fields where the header has " +
                                    std::to_string(columns.count));
-    if (fields[*columns.w_kkms].empty()) {
+    if (cmdline::blank_value(fields[*columns.w_kkms])) {
       out.notes.push_back({number, "w_kkms is blank: the row is passed over"});
       continue;
     }
     Measurement m;
     m.row = number;
-    if (!find_line(columns, fields, lines, match_mhz, m.line, what)) return fail(err, number, what);
+    if (!find_line(columns, fields, model, match_mhz, m.line, what)) return fail(err, number, what);
     if (row_of_line[m.line] != 0)
       return fail(err, number, "the line \"" + model.lines[m.line].label +
                                    "\" is measured already on line " +
@@ -157,7 +153,8 @@ bool read_measured(std::string_view text, const molfile::Model& model, double ma
                                    "\" has A = 0 in the molecule's file: it does not radiate");
     if (!number_field(columns, fields, *columns.w_kkms, m.w_kkms, what))
       return fail(err, number, what);
-    const bool sigma_given = columns.sigma_kkms && !fields[*columns.sigma_kkms].empty();
+    const bool sigma_given =
+        columns.sigma_kkms && !cmdline::blank_value(fields[*columns.sigma_kkms]);
     if (sigma_given) {
       if (!number_field(columns, fields, *columns.sigma_kkms, m.sigma_kkms, what))
         return fail(err, number, what);

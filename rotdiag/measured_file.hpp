@@ -8,8 +8,9 @@
 //   w_kkms            integrated intensity, K km/s (required)
 //   sigma_kkms        its 1 sigma (optional)
 // A row names its line by the first of label, upper and lower, freq_ghz
-// that it fills.  Blank lines, and lines whose first character other than
-// a blank is '#', are passed over.
+// that it fills.  The file is read by the programs' one CSV rule
+// (cmdline/csv_reader.hpp): a byte-order mark, '#' comments, quoted
+// fields; a number that is empty or NaN is blank.
 #pragma once
 
 #include <string>
