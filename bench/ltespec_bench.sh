@@ -4,7 +4,10 @@
 #      the cost per channel, with each line evaluated only over the
 #      channels its opacity reaches;
 #   2. a catalogue of 10^6 cards (80 to 1080 GHz) read and modelled over a
-#      4 GHz band (200 to 204 GHz) of 10^5 channels.
+#      4 GHz band (200 to 204 GHz) of 10^5 channels: the lines far from
+#      the band are passed over by a bound on their opacity, without it;
+#   3. 30,000 lines piled within 1 MHz (a crowded catalogue) over 4
+#      channels: the work grows with the lines, not with their square.
 #
 # For each: the median wall time and processor time of a few runs (the
 # spectrum written as FITS; case 1 also as CSV), and, where valgrind is
@@ -86,3 +89,21 @@ report "CSV out " 1000000 "$ltespec" "${common[@]}" --partition-table "$small.q"
 echo "ltespec: 10^6 cards (80-1080 GHz) read, 4 GHz band (200-204 GHz), 10^5 channels of 40 kHz"
 report "FITS out" 100000 "$ltespec" "${common[@]}" --partition-table "$big.q" \
   --band 200:204 --channel 0.04 --fits spectrum.fits "$big"
+
+# 30,000 cards at 10,000 frequencies 0.1 kHz apart (three transitions at
+# each), 0.6 MHz channels over them.
+dense=$work/lines_dense.cat
+if [ ! -s "$dense" ] || [ "$root/bench/ltespec_bench.sh" -nt "$dense" ]; then
+  awk 'BEGIN {
+    for (i = 0; i < 30000; i++) {
+      a = int(i / 10000)
+      printf "%13.4f%8.4f%8.4f%2d%10.4f%3d%7d%4d%2d%2d%8s%2d%2d%8s\n", 100000 + (i % 10000) * 0.0001,
+        0.01, -5 + (i % 7) * 0.3, 3, 10 + (i % 13), 2 * (a + 1) + 1, 99002, 1202, a + 1, 0, "", a, 0, ""
+    } }' >"$dense"
+  printf '# T Q\n10 316.2\n50 3535.5\n100 10000\n300 51961.5\n' >"$dense.q"
+fi
+echo "ltespec: 30,000 lines within 1 MHz, 4 channels of 0.6 MHz"
+read -r wall cpu < <(measure "$ltespec" "${common[@]}" --partition-table "$dense.q" \
+  --band 99.9995:100.0015 --channel 0.6 -o spectrum.csv "$dense")
+printf '  CSV out: wall %s s, processor %s s (%.0f ns per line)\n' "$wall" "$cpu" \
+  "$(awk -v c="$cpu" 'BEGIN { print c * 1e9 / 30000 }')"

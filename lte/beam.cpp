@@ -12,10 +12,11 @@ constexpr double metres_per_cm = 0.01;
 }  // namespace
 
 double beam_dilution(double size, double beam) {
-  const double s2 = size * size;
-  const double b2 = beam * beam;
-  if (b2 == 0.0) return 1.0;
-  return s2 / (s2 + b2);
+  if (beam == 0.0) return 1.0;
+  // As a ratio, which neither overflows for a source far larger than the
+  // beam nor underflows for a tiny source as large as a tiny beam.
+  const double r = beam / size;
+  return 1.0 / (1.0 + r * r);
 }
 
 double dish_beam_arcsec(double freq_hz, double dish_m) {

@@ -19,62 +19,67 @@ constexpr std::array<double, 4> weight4 = {0.17392742256872692, 0.32607257743127
 constexpr std::array<double, 2> node2 = {0.21132486540518713, 0.7886751345948129};
 constexpr std::array<double, 2> weight2 = {0.5, 0.5};
 
-// A piece is at most this many times the narrowest feature (step_hz) of
-// the lines present: the mean then holds to 1e-6 of the peak.  At or
-// below `narrow_piece` times it, two points do as well (their error,
+// A piece is at most this many times the narrowest feature of the lines
+// present (finest_feature): the mean then holds to 1e-6 of the peak.  At
+// or below `narrow_piece` times it, two points do as well (their error,
 // 3 (h/sigma)^4 / 4320 of the peak, is then below 2e-7).
-constexpr double piece_per_step = 0.5;
+constexpr double piece_per_step = 0.35;
 constexpr double narrow_piece = 0.05;
+
+// The narrowest feature of 1 - exp(-sum tau) where `count` lines overlap,
+// the narrowest of width `width_hz` and the strongest of peak
+// exp(ln_tau0): the sides of a saturated pile, where its opacity passes
+// 1, are steeper than a line by about sqrt(ln tau), and its opacity is at
+// most count times the strongest line's.
+double finest_feature(double width_hz, double ln_tau0, std::size_t count) {
+  const double ln_total = ln_tau0 + std::log(static_cast<double>(count));
+  return width_hz / std::max(1.0, std::sqrt(std::max(ln_total, 0.0)));
+}
 
 struct Sums {
   double emission = 0;
   double tau = 0;
+  double brightness = 0;
 };
 
-// Integrals over [a, b] of 1 - exp(-sum tau) and of sum tau, for the
-// lines `active` (all present over the whole of [a, b]).
+// Integrals over [a, a + piece] of 1 - exp(-sum tau), of sum tau and of
+// the brightness, for the lines `active`: each adds its opacity at the
+// nodes inside its window.
 template <std::size_t points>
 void integrate_with(const std::array<double, points>& node,
                     const std::array<double, points>& weight, const OpacityProfile& profile,
                     std::span<const OpacityLine> lines, const std::vector<std::size_t>& active,
-                    double a, double piece, std::size_t count, Sums& sums) {
+                    double a, double piece, const BrightnessScale& scale, Sums& sums) {
   double emission = 0;
   double tau = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    const double start = a + piece * static_cast<double>(k);
-    for (std::size_t q = 0; q < points; ++q) {
-      const double nu = start + piece * node[q];
-      double sum = 0;
-      for (const std::size_t l : active) sum += opacity_at(profile, lines[l], nu);
-      emission += weight[q] * -std::expm1(-sum);
-      tau += weight[q] * sum;
+  double brightness = 0;
+  for (std::size_t q = 0; q < points; ++q) {
+    const double nu = a + piece * node[q];
+    double sum = 0;
+    for (const std::size_t l : active) {
+      const OpacityLine& line = lines[l];
+      if (nu > line.lo_hz && nu < line.hi_hz) sum += opacity_at(profile, line, nu);
     }
+    if (sum == 0.0) continue;
+    const double e = -std::expm1(-sum);
+    emission += weight[q] * e;
+    tau += weight[q] * sum;
+    if (scale) brightness += weight[q] * scale(nu) * e;
   }
   sums.emission += emission * piece;
   sums.tau += tau * piece;
-}
-
-void integrate(const OpacityProfile& profile, std::span<const OpacityLine> lines,
-               const std::vector<std::size_t>& active, double finest_hz, double a, double b,
-               Sums& sums) {
-  const double length = b - a;
-  if (length <= finest_hz * narrow_piece) {
-    integrate_with(node2, weight2, profile, lines, active, a, length, 1, sums);
-    return;
-  }
-  const double pieces = std::ceil(length / (finest_hz * piece_per_step));
-  const std::size_t count = pieces < 1.0 ? 1 : static_cast<std::size_t>(pieces);
-  integrate_with(node4, weight4, profile, lines, active, a, length / static_cast<double>(count),
-                 count, sums);
+  sums.brightness += brightness * piece;
 }
 
 }  // namespace
 
 void channel_averages(const ChannelGrid& grid, const OpacityProfile& profile,
-                      std::span<const OpacityLine> lines, ChannelAverages& out) {
+                      std::span<const OpacityLine> lines, ChannelAverages& out,
+                      const BrightnessScale& scale) {
   const std::size_t n = grid.count;
   out.emission.assign(n, 0.0);
   out.tau.assign(n, 0.0);
+  out.brightness.assign(scale ? n : 0, 0.0);
   if (n == 0) return;
   const double band_lo = grid.edge(0);
   const double band_hi = grid.edge(n);
@@ -90,6 +95,8 @@ void channel_averages(const ChannelGrid& grid, const OpacityProfile& profile,
     return lines[x].lo_hz < lines[y].lo_hz;
   });
 
+  // The lines whose window holds the piece's start, and those that begin
+  // inside it.
   std::vector<std::size_t> active;
   std::size_t next = 0;  // the next line of `order` to become active
   std::size_t i = 0;
@@ -108,22 +115,53 @@ void channel_averages(const ChannelGrid& grid, const OpacityProfile& profile,
     const double a = grid.edge(i);
     const double b = grid.edge(i + 1);
     Sums sums;
-    double at = a;
-    while (at < b) {
-      while (next < order.size() && lines[order[next]].lo_hz <= at) active.push_back(order[next++]);
-      std::erase_if(active, [&](std::size_t l) { return lines[l].hi_hz <= at; });
-      double until = b;
-      if (next < order.size()) until = std::min(until, lines[order[next]].lo_hz);
-      double finest = std::numeric_limits<double>::infinity();
-      for (const std::size_t l : active) {
-        until = std::min(until, lines[l].hi_hz);
-        finest = std::min(finest, lines[l].step_hz);
+    double x = a;
+    while (x < b) {
+      while (next < order.size() && lines[order[next]].lo_hz <= x) active.push_back(order[next++]);
+      std::erase_if(active, [&](std::size_t l) { return lines[l].hi_hz <= x; });
+      if (active.empty()) {
+        if (next == order.size()) break;
+        x = std::min(b, lines[order[next]].lo_hz);
+        continue;
       }
-      if (!active.empty()) integrate(profile, lines, active, finest, at, until, sums);
-      at = until;
+      double width = std::numeric_limits<double>::infinity();
+      double strongest = -std::numeric_limits<double>::infinity();
+      for (const std::size_t l : active) {
+        width = std::min(width, lines[l].width_hz);
+        strongest = std::max(strongest, lines[l].ln_tau0);
+      }
+      double finest = finest_feature(width, strongest, active.size());
+      double h = std::min(piece_per_step * finest, b - x);
+      // Lines that begin inside the piece join it; one that makes the
+      // feature finer narrows the piece (or ends it where that line
+      // begins).
+      while (next < order.size()) {
+        const OpacityLine& l = lines[order[next]];
+        if (!(l.lo_hz < x + h)) break;
+        const double joined = finest_feature(std::min(width, l.width_hz),
+                                             std::max(strongest, l.ln_tau0), active.size() + 1);
+        if (piece_per_step * joined < h) {
+          h = std::max(piece_per_step * joined, l.lo_hz - x);
+          if (!(l.lo_hz < x + h)) break;
+        }
+        width = std::min(width, l.width_hz);
+        strongest = std::max(strongest, l.ln_tau0);
+        finest = joined;
+        active.push_back(order[next++]);
+      }
+      // The last piece ends on the channel's edge; a step too small to
+      // move x (no width) takes the rest of the channel.
+      const double end = h >= b - x || !(x + h > x) ? b : x + h;
+      h = end - x;
+      if (h <= finest * narrow_piece)
+        integrate_with(node2, weight2, profile, lines, active, x, h, scale, sums);
+      else
+        integrate_with(node4, weight4, profile, lines, active, x, h, scale, sums);
+      x = end;
     }
     out.emission[i] = sums.emission / (b - a);
     out.tau[i] = sums.tau / (b - a);
+    if (scale) out.brightness[i] = sums.brightness / (b - a);
     ++i;
   }
 }

@@ -1,21 +1,27 @@
-// A component's opacity averaged over the channels of a spectrum.
+// A component's opacity, and its brightness, averaged over the channels
+// of a spectrum.
 //
-// A channel's value is the mean of 1 - exp(-sum_l tau_l(nu)) over the
-// channel (a box of the channel's width), not its value at the channel's
-// centre: the two differ as soon as a line is not much wider than a
-// channel.  The mean is taken by Gauss-Legendre quadrature on pieces no
-// wider than a fraction of the narrowest feature present, with every
-// line's window edge and every channel edge a boundary between pieces, so
-// that it holds to 1e-6 of the peak for any ratio of line width to
-// channel width, saturated lines included.
+// A channel's value is the mean over the channel (a box of the channel's
+// width) of 1 - exp(-sum_l tau_l(nu)), and of the brightness
+// s(nu) (1 - exp(-sum_l tau_l(nu))) where a brightness scale s is given
+// (spectrum.hpp: eta(nu) [J(Tex, nu) - J(Tbg, nu)]), not their values at
+// the channel's centre: the two differ as soon as a line is not much
+// wider than a channel, and s changes across a broad channel.  The mean
+// is taken by Gauss-Legendre quadrature on pieces no wider than 0.35 of the
+// narrowest feature of the lines present there, every channel edge a
+// boundary between pieces; a line adds its opacity at the nodes inside
+// its window.  It holds to 1e-6 of the peak for any ratio of line width
+// to channel width, saturated lines included (the window's edge inside a
+// piece costs at most its 1.6e-7 of the peak, opacity_profile.hpp).
 //
 // The lines are taken in order of frequency, and each is evaluated only
-// inside its window (opacity_profile.hpp): the work grows with the
-// channels plus, for each line, the channels (or pieces) it reaches, and
-// never with channels times lines.
+// at the nodes inside its window: the work grows with the channels plus,
+// for each line, the nodes its window holds.  It never grows with
+// channels times lines, nor with the square of the lines that overlap.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -37,12 +43,18 @@ struct ChannelGrid {
 };
 
 struct ChannelAverages {
-  std::vector<double> emission;  // mean of 1 - exp(-sum tau_l) over each channel
-  std::vector<double> tau;       // mean of sum tau_l over each channel
+  std::vector<double> emission;    // mean of 1 - exp(-sum tau_l) over each channel
+  std::vector<double> tau;         // mean of sum tau_l over each channel
+  std::vector<double> brightness;  // mean of s(nu) (1 - exp(-sum tau_l)), where s is given
 };
 
-// The averages over `grid` of the lines of one component, in any order.
+// What each unit of 1 - exp(-sum tau) is worth at a frequency (Hz).
+using BrightnessScale = std::function<double(double)>;
+
+// The averages over `grid` of the lines of one component, in any order;
+// `brightness` as well where `scale` is given (else it is left empty).
 void channel_averages(const ChannelGrid& grid, const OpacityProfile& profile,
-                      std::span<const OpacityLine> lines, ChannelAverages& out);
+                      std::span<const OpacityLine> lines, ChannelAverages& out,
+                      const BrightnessScale& scale = {});
 
 }  // namespace lte

@@ -29,11 +29,19 @@ OpacityLine opacity_line(const OpacityProfile& profile, double rest_hz, double l
   // v grows as nu falls.
   line.lo_hz = shifted_frequency(profile.convention, profile.vlsr_kms + reach * dv, rest_hz);
   line.hi_hz = shifted_frequency(profile.convention, profile.vlsr_kms - reach * dv, rest_hz);
-  // The width of the profile in frequency at the centre; a saturated
-  // line's sides, where tau passes 1, are steeper by about
-  // sqrt(ln tau0).
-  const double width_hz = line.centre_hz * dv / c_kms;
-  line.step_hz = width_hz / std::max(1.0, std::sqrt(std::max(ln_tau0, 0.0)));
+  // The width of the profile in frequency, dv |d nu/d v|, at its
+  // narrowest over the window: at an edge, or (relativistic) where
+  // v = c/2 if the window holds it.  Radio: nu0 dv / c wherever the line
+  // is shifted to.
+  const VelocityConvention conv = profile.convention;
+  double per_kms = std::min({hz_per_kms(conv, profile.vlsr_kms, rest_hz),
+                             hz_per_kms(conv, profile.vlsr_kms + reach * dv, rest_hz),
+                             hz_per_kms(conv, profile.vlsr_kms - reach * dv, rest_hz)});
+  if (conv == VelocityConvention::relativistic && profile.vlsr_kms - reach * dv < c_kms / 2.0 &&
+      profile.vlsr_kms + reach * dv > c_kms / 2.0)
+    per_kms = std::min(per_kms, hz_per_kms(conv, c_kms / 2.0, rest_hz));
+  if (!(per_kms < std::numeric_limits<double>::infinity())) per_kms = rest_hz / c_kms;
+  line.width_hz = per_kms * dv;
   return line;
 }
 

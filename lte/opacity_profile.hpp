@@ -5,11 +5,14 @@
 // with v(nu) in the component's velocity convention (velocity.hpp) and
 // tau0_l as line_at gives it.  A line is evaluated only where
 //
-//   tau_l(nu) > 1e-6 min(1, tau0_l),
+//   tau_l(nu) > 1e-7 min(1, tau0_l),
 //
 // its window: a cut relative to the peak would end a saturated line
 // where it is still thick (tau = 1), one fixed in tau would lose the
-// wings of a thin one.  Outside its window a line adds nothing.
+// wings of a thin one.  Outside its window a line adds nothing.  What
+// the window leaves out of a channel beyond its edge is at most the
+// line's 1 - exp(-tau) at the edge: below 1.6e-7 of the line's peak
+// 1 - exp(-tau0) for every tau0 (the most, 1e-7/(1 - 1/e), at tau0 = 1).
 #pragma once
 
 #include <cmath>
@@ -20,7 +23,7 @@
 namespace lte {
 
 // The cut, relative to min(1, tau0).
-inline constexpr double opacity_cut = 1e-6;
+inline constexpr double opacity_cut = 1e-7;
 
 // What a component's lines share.
 struct OpacityProfile {
@@ -35,9 +38,8 @@ struct OpacityLine {
   double centre_hz = 0;  // where the peak is seen: v(centre) = v_lsr
   double lo_hz = 0;      // the window: tau_l above the cut between lo and hi
   double hi_hz = 0;
-  double step_hz = 0;    // the finest feature of 1 - exp(-tau_l): the width of
-                         // the profile, narrowed by the steep sides of a
-                         // saturated line
+  double width_hz = 0;   // the FWHM of the profile in frequency, dv |d nu/d v|,
+                         // at its narrowest over the window
   double per_hz = 0;     // radio: (v - v_lsr)/dv per Hz from the centre
 };
 

@@ -28,7 +28,19 @@ double velocity_kms(VelocityConvention convention, double freq_hz, double rest_h
 // The frequency (Hz) at which a line of rest frequency `rest_hz` is seen
 // from a source moving at `v_kms`: the inverse of velocity_kms.  Positive
 // and finite for every |v| below c; 0 for v >= c (optical: v <= -c gives
-// +infinity).
+// +infinity).  Formed from c - v, so that a velocity close to c keeps
+// its digits.
 double shifted_frequency(VelocityConvention convention, double v_kms, double rest_hz);
+
+// Whether a source may move at `v_kms` in `convention`: every frequency
+// it shifts a line to is above 0 and finite.  Radio and relativistic:
+// |v| below c; optical: v above -c.
+bool possible_velocity(VelocityConvention convention, double v_kms);
+
+// |d nu / d v| at `v_kms` for a line of rest frequency `rest_hz`, Hz per
+// km/s: nu0 / c in the radio convention, nu0 / (c (1 + v/c)^2) in the
+// optical, nu / (c (1 - (v/c)^2)) in the relativistic; +infinity where v
+// is not possible.
+double hz_per_kms(VelocityConvention convention, double v_kms, double rest_hz);
 
 }  // namespace lte

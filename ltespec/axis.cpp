@@ -34,6 +34,12 @@ bool band_channels(double fmin_ghz, double fmax_ghz, double channel_mhz, lte::Ch
   grid.first_edge_hz = fmin_ghz * 1e9;
   grid.width_hz = channel_mhz * 1e6;
   grid.count = count < 1.0 ? 1 : static_cast<std::size_t>(count);
+  // Every frequency a run forms, in Hz, is a finite double.
+  if (!std::isfinite(grid.edge(grid.count) + grid.width_hz)) {
+    error = "the channels of that band and width reach beyond the largest frequency a run "
+            "holds (1.8e308 Hz)";
+    return false;
+  }
   return true;
 }
 

@@ -18,7 +18,8 @@ bool parse_band(std::string_view text, double& fmin_ghz, double& fmax_ghz, std::
 
 // The channels of [FMIN, FMAX] at WIDTH MHz: channel i covers
 // [FMIN + i W, FMIN + (i + 1) W] for i < n = ceil((FMAX - FMIN)/W - 1e-9).
-// False with `error` set when there would be more than max_channels.
+// False with `error` set when there would be more than max_channels, or
+// a channel would reach beyond the largest finite frequency in Hz.
 bool band_channels(double fmin_ghz, double fmax_ghz, double channel_mhz, lte::ChannelGrid& grid,
                    std::string& error);
 

@@ -5,7 +5,6 @@
 #include "cmdline/number_text.hpp"
 #include "lte/partition.hpp"
 #include "lte/spectrum.hpp"
-#include "lte/upper_share.hpp"
 
 namespace ltespec {
 
@@ -57,13 +56,12 @@ void compute_spectrum(const Spectrum& spectrum, const std::vector<Component>& co
     const molfile::Model& model = models[k];
     const lte::PartitionValue q = lte::Partition(model).at(c.tex_k);
     partition_warnings(c, model, q, warn);
-    if (const auto share = lte::upper_share_above_one(model, q, c.tex_k)) warn(c.name + ": " + *share);
     lte::OpacityProfile profile;
     profile.convention = spectrum.convention;
     profile.vlsr_kms = c.vlsr_kms;
     profile.fwhm_kms = c.fwhm_kms;
     const std::vector<lte::OpacityLine> lines =
-        lte::opacity_lines(model, q, c.tex_k, c.column_cm2, profile);
+        lte::opacity_lines(model, q, c.tex_k, c.column_cm2, profile, band_lo, band_hi);
     ComponentSpectrum cs;
     cs.name = c.name;
     for (const lte::OpacityLine& l : lines) {
@@ -73,9 +71,8 @@ void compute_spectrum(const Spectrum& spectrum, const std::vector<Component>& co
       }
     }
     lte::ChannelAverages averages;
-    lte::channel_averages(grid, profile, lines, averages);
-    lte::component_brightness(grid, averages, c.tex_k, spectrum.background_k, spectrum.beam,
-                              c.size_arcsec, cs.t_k);
+    lte::component_brightness(grid, profile, lines, c.tex_k, spectrum.background_k,
+                              spectrum.beam, c.size_arcsec, averages, cs.t_k);
     cs.tau = std::move(averages.tau);
     // The dilution grows with frequency for a dish: its largest value is
     // at the top of the band.

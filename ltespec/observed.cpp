@@ -11,7 +11,9 @@
 #include <limits>
 #include <sstream>
 
+#include "cmdline/csv_reader.hpp"
 #include "cmdline/number.hpp"
+#include "ltespec/axis.hpp"
 
 namespace ltespec {
 
@@ -19,24 +21,31 @@ namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
-  return s;
-}
-
-std::vector<std::string_view> fields(std::string_view line) {
-  std::vector<std::string_view> out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = line.find(',', start);
-    out.push_back(trimmed(line.substr(start, comma == std::string_view::npos ? line.npos : comma - start)));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
+// The place of the last digit of a number as written, in its unit:
+// "115.271202" -> 1e-6, "1.15e2" -> 1, "115" -> 1.  0 for a text that is
+// not a number.
+double last_digit_unit(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  int decimals = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.') {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      if (point) ++decimals;
+    } else {
+      break;
+    }
   }
-  return out;
+  int exponent = 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+    double e = 0;
+    if (!cmdline::parse_number(text.substr(i + 1), e) || std::fabs(e) > 400.0) return 0.0;
+    exponent = static_cast<int>(e);
+  }
+  return std::pow(10.0, exponent - decimals);
 }
 
 // The FITS reader's own error as a sentence.
@@ -79,6 +88,17 @@ ObservedStatus read_fits(const std::string& path, Observed& out, std::string& me
     const std::string key = "CTYPE" + std::to_string(k);
     fits_read_key(file.f, TSTRING, key.c_str(), ctype, nullptr, &s);
     if (s == 0 && std::strncmp(ctype, "FREQ", 4) == 0) {
+      // FREQ-ALG: a non-linear axis (FITS WCS paper III), which the
+      // channels of a spectrum cannot be.
+      if (ctype[4] == '-') {
+        const std::string_view algorithm = std::string_view(ctype + 5);
+        if (algorithm == "LOG")
+          return refuse(key + " is '" + ctype +
+                        "': a logarithmic frequency axis is not read; the channels must be "
+                        "equally spaced in frequency (" + key + " = 'FREQ')");
+        return refuse(key + " is '" + ctype + "': only a linear frequency axis is read (" + key +
+                      " = 'FREQ')");
+      }
       axis = k;
     } else if (size[k - 1] != 1) {
       return refuse("axis " + std::to_string(k) + " (" + (s == 0 ? std::string(ctype) : "no CTYPE") +
@@ -87,6 +107,18 @@ ObservedStatus read_fits(const std::string& path, Observed& out, std::string& me
     }
   }
   if (axis == 0) return refuse("no frequency axis (CTYPEn = 'FREQ')");
+  if (size[axis - 1] > static_cast<long>(max_channels))
+    return refuse("the frequency axis has " + std::to_string(size[axis - 1]) +
+                  " channels, more than a spectrum holds (10^8)");
+  {
+    // The values must be brightness temperatures: BUNIT K, or none given.
+    char bunit[FLEN_VALUE] = {};
+    int s = 0;
+    fits_read_key(file.f, TSTRING, "BUNIT", bunit, nullptr, &s);
+    if (s == 0 && std::string_view(bunit) != "K" && std::string_view(bunit) != "")
+      return refuse("BUNIT is '" + std::string(bunit) +
+                    "': the observed spectrum must be a brightness temperature in K");
+  }
   char specsys[FLEN_VALUE] = {};
   {
     int s = 0;
@@ -115,11 +147,17 @@ ObservedStatus read_fits(const std::string& path, Observed& out, std::string& me
     int s = 0;
     fits_read_key(file.f, TSTRING, ("CUNIT" + n).c_str(), cunit, nullptr, &s);
     if (s == 0) {
+      // Hz in any case (FITS readers take it so); a prefix as written, or
+      // the whole unit in capitals (KHZ, MHZ, GHZ), so that m is never
+      // taken for M.
       const std::string_view u = cunit;
-      if (u == "Hz") unit = 1.0;
-      else if (u == "kHz") unit = 1e3;
-      else if (u == "MHz") unit = 1e6;
-      else if (u == "GHz") unit = 1e9;
+      const auto hz = [](std::string_view t) {
+        return t.size() == 2 && (t[0] == 'H' || t[0] == 'h') && (t[1] == 'Z' || t[1] == 'z');
+      };
+      if (hz(u)) unit = 1.0;
+      else if (u == "kHz" || u == "KHZ") unit = 1e3;
+      else if (u == "MHz" || u == "MHZ") unit = 1e6;
+      else if (u == "GHz" || u == "GHZ") unit = 1e9;
       else return refuse("CUNIT" + n + " is '" + std::string(u) + "', not a unit of frequency");
     }
   }
@@ -144,12 +182,20 @@ ObservedStatus read_fits(const std::string& path, Observed& out, std::string& me
 }  // namespace
 
 bool linear_axis(std::vector<double>& centres_hz, std::vector<double>& values,
-                 lte::ChannelGrid& grid, std::string& error, std::size_t& bad) {
+                 lte::ChannelGrid& grid, std::string& error, std::size_t& bad,
+                 double precision_hz) {
   const std::size_t n = centres_hz.size();
   if (n < 2) {
     error = "a spectrum needs at least two channels";
     bad = 0;
     return false;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!std::isfinite(centres_hz[i])) {
+      error = "the channel's frequency is beyond the largest a run holds (1.8e308 Hz)";
+      bad = i;
+      return false;
+    }
   }
   const double step = (centres_hz[n - 1] - centres_hz[0]) / static_cast<double>(n - 1);
   if (!(std::fabs(step) > 0.0)) {
@@ -157,11 +203,14 @@ bool linear_axis(std::vector<double>& centres_hz, std::vector<double>& values,
     bad = 1;
     return false;
   }
+  // Each centre and the axis through the first and the last are off by
+  // half a unit of the last digit at most: a unit between them.
+  const double tolerance = 0.01 * std::fabs(step) + precision_hz;
   for (std::size_t i = 0; i < n; ++i) {
     const double expected = centres_hz[0] + step * static_cast<double>(i);
-    if (!(std::fabs(centres_hz[i] - expected) <= 0.01 * std::fabs(step))) {
+    if (!(std::fabs(centres_hz[i] - expected) <= tolerance)) {
       error = "the channels are not equally spaced: each must lie one channel width from the "
-              "last, to 1 % of it";
+              "last, to 1 % of it or to the precision of the frequencies' digits";
       bad = i;
       return false;
     }
@@ -174,29 +223,35 @@ bool linear_axis(std::vector<double>& centres_hz, std::vector<double>& values,
   grid.first_edge_hz = centres_hz[0] - width / 2.0;
   grid.width_hz = width;
   grid.count = n;
+  if (!std::isfinite(grid.edge(n) + width)) {
+    error = "the channels reach beyond the largest frequency a run holds (1.8e308 Hz)";
+    bad = step < 0.0 ? 0 : n - 1;
+    return false;
+  }
   return true;
 }
 
 ObservedStatus read_observed_csv(const std::string& path, std::string_view text, Observed& out,
                                  std::string& message) {
-  const auto refuse = [&](std::size_t line, const std::string& what) {
+  const auto refuse = [&](int line, const std::string& what) {
     message = path + ":" + std::to_string(line) + ": " + what;
     return ObservedStatus::refused;
   };
-  std::size_t line_number = 0;
+  cmdline::CsvReader reader(text);
+  std::vector<std::string> f;
+  std::string what;
   std::size_t freq_col = 0;
   std::size_t tb_col = 0;
   bool header = false;
+  double unit_ghz = std::numeric_limits<double>::infinity();  // the finest last digit
   std::vector<double> centres;
   std::vector<double> values;
-  std::vector<std::size_t> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++line_number;
-    if (trimmed(line).empty()) continue;
-    const std::vector<std::string_view> f = fields(line);
+  std::vector<int> lines;
+  for (;;) {
+    const cmdline::CsvReader::Next next = reader.next(f, what);
+    if (next == cmdline::CsvReader::Next::end) break;
+    const int line_number = reader.line();
+    if (next == cmdline::CsvReader::Next::bad) return refuse(line_number, what);
     if (!header) {
       bool has_freq = false;
       bool has_tb = false;
@@ -216,21 +271,25 @@ ObservedStatus read_observed_csv(const std::string& path, std::string_view text,
     }
     if (f.size() <= std::max(freq_col, tb_col))
       return refuse(line_number, "the row has " + std::to_string(f.size()) + " fields, fewer than the header");
+    if (centres.size() == max_channels)
+      return refuse(line_number, "the spectrum holds more than 10^8 channels");
     double freq = 0;
     if (!cmdline::parse_number(f[freq_col], freq) || !(freq > 0.0))
-      return refuse(line_number, "freq_ghz \"" + std::string(f[freq_col]) + "\" is not a frequency above 0");
+      return refuse(line_number, "freq_ghz \"" + f[freq_col] + "\" is not a frequency above 0");
     double tb = nan;
-    if (!f[tb_col].empty() && f[tb_col] != "nan" && !cmdline::parse_number(f[tb_col], tb))
-      return refuse(line_number, "tb_k \"" + std::string(f[tb_col]) + "\" is not a number");
+    if (!cmdline::blank_value(f[tb_col]) && !cmdline::parse_number(f[tb_col], tb))
+      return refuse(line_number, "tb_k \"" + f[tb_col] + "\" is not a number");
+    unit_ghz = std::min(unit_ghz, last_digit_unit(f[freq_col]));
     centres.push_back(freq * 1e9);
     values.push_back(tb);
     lines.push_back(line_number);
   }
-  if (!header) return refuse(line_number == 0 ? 1 : line_number, "no header row (freq_ghz,tb_k)");
+  if (!header) return refuse(std::max(reader.line(), 1), "no header row (freq_ghz,tb_k)");
   std::string error;
   std::size_t bad = 0;
-  if (!linear_axis(centres, values, out.grid, error, bad))
-    return refuse(lines.empty() ? line_number : lines[bad], error);
+  const double precision_hz = centres.empty() ? 0.0 : unit_ghz * 1e9;
+  if (!linear_axis(centres, values, out.grid, error, bad, precision_hz))
+    return refuse(lines.empty() ? reader.line() : lines[bad], error);
   out.tb_k = std::move(values);
   return ObservedStatus::read;
 }
@@ -246,11 +305,25 @@ ObservedStatus read_observed(const std::string& path, Observed& out, std::string
     message = path + ": cannot open: " + std::strerror(errno);
     return ObservedStatus::unreadable;
   }
+  // A FITS file is told by its first card, and read by the FITS reader
+  // alone; only a CSV file is read into memory.
+  constexpr std::string_view fits_start = "SIMPLE  =";
+  char start[fits_start.size()] = {};
+  in.read(start, static_cast<std::streamsize>(sizeof start));
+  if (in.gcount() == static_cast<std::streamsize>(sizeof start) &&
+      std::string_view(start, sizeof start) == fits_start) {
+    in.close();
+    return read_fits(path, out, message);
+  }
+  in.clear();
+  in.seekg(0);
   std::ostringstream all;
   all << in.rdbuf();
-  const std::string text = all.str();
-  if (text.rfind("SIMPLE  =", 0) == 0) return read_fits(path, out, message);
-  return read_observed_csv(path, text, out, message);
+  if (in.bad()) {
+    message = path + ": cannot read: " + std::strerror(errno);
+    return ObservedStatus::unreadable;
+  }
+  return read_observed_csv(path, all.str(), out, message);
 }
 
 }  // namespace ltespec

@@ -1,7 +1,11 @@
 // An observed spectrum, whose channels a model is computed on and drawn
 // over: a CSV file with columns freq_ghz and tb_k (channel centres on a
-// linear axis, either order), or a one-dimensional FITS spectrum with a
-// linear frequency axis in the LSRK frame.
+// linear axis, either order, to the precision of their digits; read by
+// the one CSV rule, cmdline/csv_reader.hpp: a blank or NaN tb_k is a
+// blank channel), or a one-dimensional FITS spectrum with a linear
+// frequency axis (CTYPE 'FREQ'; CUNIT Hz in any case, kHz, MHz, GHz) in
+// the LSRK frame, its values in K (BUNIT 'K' or none).  At most 10^8
+// channels, as a band.
 #pragma once
 
 #include <string>
@@ -28,11 +32,13 @@ ObservedStatus read_observed(const std::string& path, Observed& out, std::string
 ObservedStatus read_observed_csv(const std::string& path, std::string_view text, Observed& out,
                                  std::string& message);
 
-// The channels whose centres are `centres_hz` (at least two, on a linear
-// axis to 1 % of a channel, either order), ascending; the values are
-// reversed with them.  False with `error` (naming the 0-based channel)
-// otherwise.
+// The channels whose centres are `centres_hz` (at least two, finite, on a
+// linear axis to 1 % of a channel plus `precision_hz`, the unit of the
+// last digit the frequencies were written to; either order), ascending;
+// the values are reversed with them.  False with `error` (naming the
+// 0-based channel in `bad`) otherwise.
 bool linear_axis(std::vector<double>& centres_hz, std::vector<double>& values,
-                 lte::ChannelGrid& grid, std::string& error, std::size_t& bad);
+                 lte::ChannelGrid& grid, std::string& error, std::size_t& bad,
+                 double precision_hz = 0.0);
 
 }  // namespace ltespec

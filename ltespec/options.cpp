@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "cmdline/number_text.hpp"
 #include "ltespec/axis.hpp"
 #include "plot/figure.hpp"
 #include "recio/record_io.hpp"
@@ -181,6 +182,7 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
           return usage(std::string(outputs[i].option) + " and " + outputs[j].option +
                        " name one file (\"" + *b + "\")");
       }
+  }
 
   if (model->count() > 0) {
     if (!files.empty()) return usage("--model takes no FILE: the model file names them");
@@ -204,6 +206,15 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
   }
   if (size->count() > 0 && beam_option->count() == 0 && dish_option->count() == 0)
     return usage("--size needs a beam (--beam or --dish)");
+  if (!lte::possible_velocity(s.convention, c.vlsr_kms)) {
+    std::string v;
+    cmdline::append_shortest(v, c.vlsr_kms);
+    return usage("--vlsr: no frequency answers " + v + " km/s in the " +
+                 std::string(lte::convention_name(s.convention)) + " convention: " +
+                 (s.convention == lte::VelocityConvention::optical ? "v must be above -c"
+                                                                   : "|v| must be below c") +
+                 " (299792.458 km/s)");
+  }
   if (size->count() == 0 && (beam_option->count() > 0 || dish_option->count() > 0))
     request.notes.push_back(std::string(beam_option->count() > 0 ? "--beam" : "--dish") +
                             " changes nothing without --size: the source fills the beam");

@@ -53,9 +53,8 @@ std::vector<double> spectrum(const molfile::Model& model, double tex, double col
   const lte::PartitionValue q = lte::Partition(model).at(tex);
   const std::vector<OpacityLine> lines = lte::opacity_lines(model, q, tex, column, profile);
   ChannelAverages averages;
-  lte::channel_averages(grid, profile, lines, averages);
   std::vector<double> t;
-  lte::component_brightness(grid, averages, tex, tbg, lte::Beam{}, 0.0, t);
+  lte::component_brightness(grid, profile, lines, tex, tbg, lte::Beam{}, 0.0, averages, t);
   if (keep) *keep = averages;
   return t;
 }
@@ -200,6 +199,48 @@ TEST(ChannelAverage, MeansMatchABruteForceIntegral) {
   }
 }
 
+// Hundreds of lines piled within a fraction of their width (a crowded
+// catalogue, hyperfine structure given line by line): the channel means
+// are the brute-force ones, within 1e-6 of the peak, whether the lines
+// are thin, thick or mixed.
+TEST(ChannelAverage, HundredsOfOverlappingLines) {
+  OpacityProfile profile;
+  profile.fwhm_kms = 1.0;
+  const double rest = 100e9;
+  const double width_hz = rest / c_kms;
+  for (const double ln_tau0 : {std::log(1e-6), std::log(1e-3), 2.0}) {
+    std::vector<OpacityLine> lines;
+    for (int k = 0; k < 600; ++k) {
+      const double offset = 0.3 * width_hz * std::sin(0.7 * k);
+      lines.push_back(lte::opacity_line(profile, rest + offset, ln_tau0 - 0.5 * (k % 5)));
+    }
+    double lo = lines[0].lo_hz;
+    double hi = lines[0].hi_hz;
+    for (const OpacityLine& l : lines) {
+      lo = std::min(lo, l.lo_hz);
+      hi = std::max(hi, l.hi_hz);
+    }
+    for (const double ratio : {0.3, 2.5}) {
+      const double cw = ratio * width_hz;
+      const auto n = static_cast<std::size_t>((hi - lo) / cw) + 3;
+      const ChannelGrid grid{lo - 0.61 * cw, cw, n};
+      ChannelAverages averages;
+      lte::channel_averages(grid, profile, lines, averages);
+      double peak = 0;
+      double worst = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        const double a = std::max(grid.edge(i), lo);
+        const double b = std::min(grid.edge(i + 1), hi);
+        const double ref = b > a ? brute_mean(profile, lines, a, b) * (b - a) / cw : 0.0;
+        peak = std::max(peak, ref);
+        worst = std::max(worst, std::fabs(averages.emission[i] - ref));
+      }
+      EXPECT_GT(peak, 0.0);
+      EXPECT_LT(worst, 1e-6 * peak) << "ln tau0 = " << ln_tau0 << " channel/line = " << ratio;
+    }
+  }
+}
+
 // A line a tenth as wide as its channel: the channel holds its mean
 // (brute force), which the value at the channel's centre misses by far.
 TEST(ChannelAverage, ANarrowLineIsAveragedNotSampled) {
@@ -221,7 +262,7 @@ TEST(ChannelAverage, ANarrowLineIsAveragedNotSampled) {
   for (const std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{6}, std::size_t{7}}) EXPECT_EQ(averages.emission[i], 0.0) << i;
 }
 
-// A window ends where tau_l = 1e-6 min(1, tau0); a line outside the band
+// A window ends where tau_l = 1e-7 min(1, tau0); a line outside the band
 // still adds its wing where its window reaches in, and nothing beyond.
 TEST(ChannelAverage, WindowsAndWingsFromOutsideTheBand) {
   OpacityProfile profile;
@@ -230,7 +271,7 @@ TEST(ChannelAverage, WindowsAndWingsFromOutsideTheBand) {
   const double width_hz = rest / c_kms;
   for (const double tau0 : {1e-4, 1.0, 1e8}) {
     const OpacityLine l = lte::opacity_line(profile, rest, std::log(tau0));
-    const double cut = 1e-6 * std::min(1.0, tau0);
+    const double cut = lte::opacity_cut * std::min(1.0, tau0);
     EXPECT_TRUE(close(lte::opacity_at(profile, l, l.lo_hz), cut, 1e-9)) << tau0;
     EXPECT_TRUE(close(lte::opacity_at(profile, l, l.hi_hz), cut, 1e-9)) << tau0;
     // A band whose first channel straddles the window's top edge, the
@@ -278,24 +319,60 @@ TEST(ChannelAverage, LinesInAnyOrderAndGapsBetween) {
   EXPECT_GT(zeros, 100u);
 }
 
-// The brightness of a component: eta [J(Tex) - J(Tbg)] at each channel's
-// centre, times the channel mean.
-TEST(Spectrum, BrightnessTakesJAtTheChannelFrequency) {
-  ChannelGrid grid{100e9, 50e9, 3};
+// The brightness of a component in a channel: the channel's mean of
+// eta(nu) [J(Tex, nu) - J(Tbg, nu)] (1 - exp(-tau(nu))), J and eta taken
+// across the channel, not at its centre: against brute force for
+// channels a thousandth of the frequency wide over a broad line, seen
+// through a dish.  The mean of the opacity factor alone is unchanged.
+TEST(Spectrum, BrightnessIsTheBoxMeanOfTheWholeBrightness) {
+  OpacityProfile profile;
+  profile.fwhm_kms = 200.0;
+  const double rest = 230.538e9;
+  const std::vector<OpacityLine> lines = {lte::opacity_line(profile, rest, std::log(3.0))};
+  const double cw = 1e-3 * rest;
+  const ChannelGrid grid{lines[0].lo_hz - 0.37 * cw, cw, 7};
+  const lte::Beam dish{0.0, 12.0};
+  const double tex = 40.0;
+  const double tbg = 2.725;
   ChannelAverages averages;
-  averages.emission = {0.5, 0.0, 1.0};
-  averages.tau = {1.0, 0.0, 50.0};
   std::vector<double> t;
-  lte::component_brightness(grid, averages, 20.0, 2.725, lte::Beam{10.0, 0.0}, 10.0, t);
-  ASSERT_EQ(t.size(), 3u);
-  for (const std::size_t i : {0u, 2u}) {
+  lte::component_brightness(grid, profile, lines, tex, tbg, dish, 9.0, averages, t);
+  ChannelAverages opacity_only;
+  lte::channel_averages(grid, profile, lines, opacity_only);
+  EXPECT_TRUE(opacity_only.brightness.empty());
+  const auto brightness = [&](double nu) {
+    double tau = 0;
+    for (const OpacityLine& l : lines)
+      if (nu > l.lo_hz && nu < l.hi_hz) tau += lte::opacity_at(profile, l, nu);
+    return lte::dilution(dish, 9.0, nu) *
+           (lte::radiation_temperature(nu, tex) - lte::radiation_temperature(nu, tbg)) *
+           -std::expm1(-tau);
+  };
+  double peak = 0;
+  double worst = 0;
+  double centre_rule = 0;  // how far J and eta at the centre would be
+  for (std::size_t i = 0; i < grid.count; ++i) {
+    const int m = 20000;
+    const double a = grid.edge(i);
+    const double h = cw / m;
+    double sum = 0;
+    for (int k = 0; k <= m; ++k)
+      sum += (k == 0 || k == m ? 1.0 : (k % 2 ? 4.0 : 2.0)) * brightness(a + h * k);
+    const double mean = sum * h / 3.0 / cw;
+    peak = std::max(peak, std::fabs(mean));
+    worst = std::max(worst, std::fabs(t[i] - mean));
     const double nu = grid.centre(i);
-    const double expected = 0.5 * (lte::radiation_temperature(nu, 20.0) -
-                                   lte::radiation_temperature(nu, 2.725)) *
-                            averages.emission[i];
-    EXPECT_TRUE(close(t[i], expected, 1e-15)) << i;
+    const double at_centre = lte::dilution(dish, 9.0, nu) *
+                             (lte::radiation_temperature(nu, tex) -
+                              lte::radiation_temperature(nu, tbg)) *
+                             opacity_only.emission[i];
+    centre_rule = std::max(centre_rule, std::fabs(at_centre - mean));
+    EXPECT_EQ(averages.emission[i], opacity_only.emission[i]) << i;
+    EXPECT_EQ(averages.tau[i], opacity_only.tau[i]) << i;
   }
-  EXPECT_EQ(t[1], 0.0);
+  EXPECT_GT(peak, 1.0);
+  EXPECT_LT(worst, 1e-6 * peak);
+  EXPECT_GT(centre_rule, 1e-4 * peak);
 }
 
 }  // namespace

@@ -250,7 +250,7 @@ TEST(Observed, TheModelTakesTheObservedChannels) {
       {"freq_ghz,tb_k\n100,1\n100.001,x\n", "ltespec: bad.csv:3: tb_k \"x\" is not a number\n"},
       {"freq_ghz,tb_k\n100,1\n100.001,1\n100.0025,1\n100.003,1\n",
        "ltespec: bad.csv:4: the channels are not equally spaced: each must lie one channel width "
-       "from the last, to 1 % of it\n"},
+       "from the last, to 1 % of it or to the precision of the frequencies' digits\n"},
   };
   for (const auto& k : bad) {
     testsupport::write_file(dir / "bad.csv", k.text);

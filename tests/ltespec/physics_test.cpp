@@ -4,12 +4,16 @@
 // from the command line and from a model file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lte/line.hpp"
 #include "lte/partition.hpp"
+#include "lte/radiation.hpp"
 #include "ltespec_test_support.hpp"
 #include "molfile/load_model.hpp"
 
@@ -124,7 +128,10 @@ TEST(Physics, BeamDilution) {
     EXPECT_TRUE(close(half.rows[i][1], 0.5 * t, 1e-14)) << i;
     const double nu = full.rows[i][0] * 1e9;
     const double beam = 1.2 * (299792458.0 / nu) / 30.0 * 180.0 * 3600.0 / M_PI;
-    EXPECT_TRUE(close(dish.rows[i][1], t * 100.0 / (100.0 + beam * beam), 1e-12)) << i;
+    // A channel holds the mean of eta over it, not eta at its centre:
+    // they part by at most |d ln eta / d nu| times half a channel,
+    // 2 (1 - eta) 0.05 MHz / nu = 8e-7.
+    EXPECT_TRUE(close(dish.rows[i][1], t * 100.0 / (100.0 + beam * beam), 8e-7)) << i;
     // The opacity does not depend on the beam.
     EXPECT_EQ(half.rows[i][2], full.rows[i][2]);
   }
@@ -207,6 +214,194 @@ TEST(Physics, ModelFileAndCommandLineAgree) {
   for (std::size_t i = 0; i < s1.rows.size(); ++i) {
     EXPECT_EQ(s2.rows[i][1], 2.0 * s1.rows[i][1]) << i;
     EXPECT_EQ(s2.rows[i][3], s1.rows[i][2]) << i;
+  }
+}
+
+// The box mean over [a, b] of eta(nu) [J(Tex, nu) - J(Tbg, nu)]
+// (1 - exp(-tau(nu))) of one line, Gaussian in the radio velocity, with
+// no window: the composite Simpson rule on 20000 intervals.
+struct OneLine {
+  double rest_hz = 0;
+  double ln_tau0 = 0;
+  double fwhm_kms = 1;
+  double vlsr_kms = 0;
+  double tex = 20;
+  double tbg = 2.725;
+  double dish_m = 0;  // above 0: eta of a source of size_arcsec in a dish's beam
+  double size_arcsec = 0;
+
+  double brightness(double nu) const {
+    // (v - v_lsr) with v = c (1 - nu/nu0), formed without losing c - v_lsr.
+    const double u = ((c_kms - vlsr_kms) - c_kms * nu / rest_hz) / fwhm_kms;
+    const double tau = std::exp(ln_tau0 - 4.0 * std::log(2.0) * u * u);
+    double eta = 1.0;
+    if (dish_m > 0.0) {
+      const double beam = 1.2 * (299792458.0 / nu) / dish_m * 180.0 * 3600.0 / M_PI;
+      eta = size_arcsec * size_arcsec / (size_arcsec * size_arcsec + beam * beam);
+    }
+    return eta * (lte::radiation_temperature(nu, tex) - lte::radiation_temperature(nu, tbg)) *
+           -std::expm1(-tau);
+  }
+  double box_mean(double a, double b) const {
+    const int m = 20000;
+    const double h = (b - a) / m;
+    double sum = 0;
+    for (int k = 0; k <= m; ++k)
+      sum += (k == 0 || k == m ? 1.0 : (k % 2 ? 4.0 : 2.0)) * brightness(a + h * k);
+    return sum * h / 3.0 / (b - a);
+  }
+};
+
+// The largest difference between the channels of `s` and the box means of
+// `line`, and the peak, in K.
+std::pair<double, double> worst_against(const ltespec_test::Spectrum& s, const OneLine& line,
+                                        double channel_hz) {
+  double worst = 0;
+  double peak = 0;
+  for (const auto& row : s.rows) {
+    const double centre = row[0] * 1e9;
+    const double expected = line.box_mean(centre - channel_hz / 2.0, centre + channel_hz / 2.0);
+    peak = std::max(peak, std::fabs(expected));
+    worst = std::max(worst, std::fabs(row[1] - expected));
+  }
+  return {worst, peak};
+}
+
+// A channel holds the box mean of the whole brightness, eta [J(Tex) -
+// J(Tbg)] (1 - exp(-tau)), not J at its centre times the mean of the
+// opacity factor: broad channels over a broad line at 230 GHz, seen
+// through a dish whose beam narrows across each channel, are the brute-
+// force means to 1e-6 of the peak.
+TEST(Physics, AChannelIsTheBoxMeanOfTheWholeBrightness) {
+  TempDir dir;
+  copy_examples(dir, {"co.lamda"});
+  const molfile::Model model = co_model();
+  const molfile::ModelLine& line = model.lines.at(1);
+  OneLine one;
+  one.rest_hz = line.freq_hz;
+  one.fwhm_kms = 60.0;
+  one.vlsr_kms = 17.0;
+  one.tex = 30.0;
+  one.ln_tau0 = lte::ln_peak_tau(line, 1e18, one.tex, lte::Partition(model).at(one.tex), one.fwhm_kms);
+  ASSERT_GT(one.ln_tau0, -1.0);
+  ASSERT_LT(one.ln_tau0, 2.0);
+  const double f = line.freq_hz / 1e9;
+  const std::string band = std::to_string(f - 0.31) + ":" + std::to_string(f + 0.29);
+  for (const bool dish : {false, true}) {
+    std::vector<std::string> args = {"-N", "1e18", "-T", "30", "-w", "60", "--vlsr", "17",
+                                     "--band", band, "--channel", "50", "co.lamda"};
+    OneLine seen = one;
+    if (dish) {
+      args.insert(args.end(), {"--dish", "12", "--size", "15"});
+      seen.dish_m = 12.0;
+      seen.size_arcsec = 15.0;
+    }
+    const auto s = run_csv(dir, args);
+    ASSERT_EQ(s.rows.size(), 12u);
+    const auto [worst, peak] = worst_against(s, seen, 50e6);
+    EXPECT_GT(peak, 1.0);
+    EXPECT_LT(worst, 1e-6 * peak) << (dish ? "through a dish" : "filling the beam");
+  }
+}
+
+// Velocities up to the speed of light: |v| >= c is refused where no
+// frequency answers it (radio and relativistic; optical at v <= -c); just
+// below c a run ends with the brute-force box means, the line at a few
+// hundred kHz.
+TEST(Physics, VelocitiesUpToTheSpeedOfLight) {
+  TempDir dir;
+  copy_examples(dir, {"co.lamda"});
+  const auto text = [](double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    return std::string(buffer);
+  };
+  const struct {
+    const char* convention;
+    double v_kms;
+    bool refused;
+  } cases[] = {
+      {"radio", c_kms, true},         {"radio", -c_kms, true},
+      {"radio", 1e9, true},           {"relativistic", c_kms, true},
+      {"relativistic", -c_kms, true}, {"optical", -c_kms, true},
+      {"optical", c_kms, false},      {"radio", c_kms - 1e-3, false},
+      {"relativistic", c_kms - 1e-3, false},
+  };
+  for (const auto& k : cases) {
+    const auto r = run_ltespec(dir, {"-N", "1e16", "-T", "30", "-w", "1", "--vlsr", text(k.v_kms),
+                                     "--velocity", k.convention, "--band", "0:0.002", "--channel",
+                                     "0.1", "co.lamda"});
+    if (k.refused) {
+      EXPECT_EQ(r.status, 2) << k.convention << " " << k.v_kms << "\n" << r.out;
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.rfind("ltespec: --vlsr", 0), 0u) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    } else {
+      EXPECT_EQ(r.status, 0) << k.convention << " " << k.v_kms << "\n" << r.err;
+      EXPECT_EQ(r.out.find("nan"), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
+    }
+  }
+  // 1 km/s below c, radio: CO 1-0 at nu0 / c = 384.5 kHz, 384.5 kHz wide.
+  const molfile::Model model = co_model();
+  const molfile::ModelLine& line = model.lines.at(0);
+  OneLine one;
+  one.rest_hz = line.freq_hz;
+  one.vlsr_kms = c_kms - 1.0;
+  one.tex = 30.0;
+  one.ln_tau0 = lte::ln_peak_tau(line, 1e16, one.tex, lte::Partition(model).at(one.tex), 1.0);
+  const auto s = run_csv(dir, {"-N", "1e16", "-T", "30", "-w", "1", "--vlsr", text(c_kms - 1.0),
+                               "--band", "0:0.002", "--channel", "0.1", "co.lamda"});
+  ASSERT_EQ(s.rows.size(), 20u);
+  const auto [worst, peak] = worst_against(s, one, 0.1e6);
+  EXPECT_GT(peak, 10.0);
+  EXPECT_LT(worst, 1e-6 * peak);
+}
+
+// Extreme sizes, bands and channels: a spectrum or a refusal, never a NaN
+// or an infinity.
+TEST(Physics, ExtremesGiveNumbersOrARefusalNeverNanOrInf) {
+  TempDir dir;
+  copy_examples(dir, {"co.lamda"});
+  const std::vector<std::string> base = {"-N", "1e16", "-T", "20", "-w", "2", "co.lamda"};
+  const std::vector<std::string> band = {"--band", "115.265:115.278", "--channel", "0.1"};
+  const auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
+  const auto full = run_csv(dir, with(band));
+  const struct {
+    std::vector<std::string> extra;
+    int status;
+    double eta;  // the fraction of the full run's brightness, where status 0
+  } cases[] = {
+      {{"--beam", "20", "--size", "1e200"}, 0, 1.0},
+      {{"--beam", "1e-200", "--size", "1e-200"}, 0, 0.5},
+      {{"--beam", "3e-170", "--size", "4e-170"}, 0, 16.0 / 25.0},
+      {{"--dish", "12", "--size", "1e300"}, 0, 1.0},
+      {{"--band", "1e290:1.000001e290", "--channel", "1e287"}, 0, -1},
+      {{"--band", "1e299:1e300", "--channel", "1e300"}, 2, 0},
+      {{"--band", "115:116", "--channel", "1e306"}, 2, 0},
+  };
+  for (const auto& k : cases) {
+    std::vector<std::string> extra = k.extra;
+    if (extra[0] != "--band") extra.insert(extra.end(), band.begin(), band.end());
+    const auto r = run_ltespec(dir, with(extra));
+    EXPECT_EQ(r.status, k.status) << extra[1] << " " << extra[3] << "\n" << r.err;
+    for (const char* bad : {"nan", "inf", "NaN", "Inf", "INF"}) {
+      EXPECT_EQ(r.out.find(bad), std::string::npos) << extra[1] << " " << extra[3] << "\n" << r.out;
+    }
+    if (k.status != 0) {
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      continue;
+    }
+    if (!(k.eta >= 0.0)) continue;
+    const auto s = parse_spectrum(r.out);
+    ASSERT_EQ(s.rows.size(), full.rows.size());
+    for (std::size_t i = 0; i < s.rows.size(); ++i)
+      EXPECT_TRUE(close(s.rows[i][1], k.eta * full.rows[i][1], 1e-14)) << extra[1] << " " << i;
   }
 }
 
