@@ -322,6 +322,7 @@ void ltemodel_main() {
     case cmdline::Parsed::Kind::usage_error: end_with_message(parsed.text, failure_status, true);
     case cmdline::Parsed::Kind::run: break;
   }
+  for (const std::string& note : options.notes) recio::warn("note: %s", note.c_str());
 
   molfile::Model model;
   const InputRecord input(options.input);

@@ -132,6 +132,10 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Options& option
     return usage("--partition takes no choice of lines (--line, --fmin, --fmax, --sort)");
   if ((options.sort == SortKey::w || options.sort == SortKey::tau) && options.columns.empty())
     return usage("--sort w and --sort tau need a column density (-N)");
+  // Q depends on the temperature alone: a column density or a width given
+  // with --partition changes nothing, and the run says so.
+  if (options.partition_only && (!options.columns.empty() || app.count("--width") > 0))
+    options.notes.emplace_back("--partition gives the partition function alone; -N and -w change nothing");
   return parsed;
 }
 

@@ -28,6 +28,7 @@ struct Options {
   std::optional<double> fmin_ghz, fmax_ghz;      // --fmin, --fmax
   SortKey sort = SortKey::file;                  // --sort
   std::string input;                             // FILE ("-": standard input)
+  std::vector<std::string> notes;                // said on standard error before the run
 };
 
 // Reads the arguments (without the program name).  Options and the one

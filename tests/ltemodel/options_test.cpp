@@ -128,6 +128,30 @@ TEST(Options, ChecksAfterParsing) {
   }
 }
 
+// Options that --partition makes pointless are said to be so in a note,
+// not passed over in silence; without them there is no note.
+TEST(Options, NotesOfOptionsThatChangeNothing) {
+  const char* const note = "--partition gives the partition function alone; -N and -w change nothing";
+  const struct {
+    std::vector<const char*> args;
+    std::size_t notes;
+  } cases[] = {
+      {{"-T", "20", "--partition", "a.dat"}, 0},
+      {{"-T", "20", "--partition", "-N", "1e14", "a.dat"}, 1},
+      {{"-T", "20", "--partition", "-w", "2", "a.dat"}, 1},
+      {{"-T", "20", "--partition", "--width=1", "-N", "1,2", "a.dat"}, 1},
+      {{"-T", "20", "-N", "1e14", "-w", "2", "a.dat"}, 0},
+  };
+  for (const auto& c : cases) {
+    Options o;
+    ASSERT_EQ(parse(c.args, o).kind, Parsed::Kind::run);
+    ASSERT_EQ(o.notes.size(), c.notes) << c.args.size();
+    if (c.notes > 0) {
+      EXPECT_EQ(o.notes.front(), note);
+    }
+  }
+}
+
 // Usage errors from CLI11 and the value checks: one line that names the
 // option or the value at fault.
 TEST(Options, UsageErrorsNameWhatIsWrong) {
