@@ -42,14 +42,17 @@ struct Sums {
   double brightness = 0;
 };
 
-// Integrals over [a, a + piece] of 1 - exp(-sum tau), of sum tau and of
-// the brightness, for the lines `active`: each adds its opacity at the
-// nodes inside its window.
+// The shares in a channel's means of [a, a + piece], `share` of the
+// channel, of 1 - exp(-sum tau), of sum tau and of the brightness, for the
+// lines `active`: each adds its opacity at the nodes inside its window.
+// Taken as shares, not as integrals over Hz, so that a brightness near
+// the largest double (a background of 1e308 K) is not carried beyond it.
 template <std::size_t points>
 void integrate_with(const std::array<double, points>& node,
                     const std::array<double, points>& weight, const OpacityProfile& profile,
                     std::span<const OpacityLine> lines, const std::vector<std::size_t>& active,
-                    double a, double piece, const BrightnessScale& scale, Sums& sums) {
+                    double a, double piece, double share, const BrightnessScale& scale,
+                    Sums& sums) {
   double emission = 0;
   double tau = 0;
   double brightness = 0;
@@ -66,9 +69,9 @@ void integrate_with(const std::array<double, points>& node,
     tau += weight[q] * sum;
     if (scale) brightness += weight[q] * scale(nu) * e;
   }
-  sums.emission += emission * piece;
-  sums.tau += tau * piece;
-  sums.brightness += brightness * piece;
+  sums.emission += emission * share;
+  sums.tau += tau * share;
+  sums.brightness += brightness * share;
 }
 
 }  // namespace
@@ -153,15 +156,16 @@ void channel_averages(const ChannelGrid& grid, const OpacityProfile& profile,
       // move x (no width) takes the rest of the channel.
       const double end = h >= b - x || !(x + h > x) ? b : x + h;
       h = end - x;
+      const double share = h / (b - a);
       if (h <= finest * narrow_piece)
-        integrate_with(node2, weight2, profile, lines, active, x, h, scale, sums);
+        integrate_with(node2, weight2, profile, lines, active, x, h, share, scale, sums);
       else
-        integrate_with(node4, weight4, profile, lines, active, x, h, scale, sums);
+        integrate_with(node4, weight4, profile, lines, active, x, h, share, scale, sums);
       x = end;
     }
-    out.emission[i] = sums.emission / (b - a);
-    out.tau[i] = sums.tau / (b - a);
-    if (scale) out.brightness[i] = sums.brightness / (b - a);
+    out.emission[i] = sums.emission;
+    out.tau[i] = sums.tau;
+    if (scale) out.brightness[i] = sums.brightness;
     ++i;
   }
 }

@@ -138,7 +138,7 @@ TEST(Physics, BeamDilution) {
   EXPECT_GT(lit, 30u);
 }
 
-// A catalogue line given twice at one frequency is one line of twice the
+// Two catalogue lines alike at one frequency are one line of twice the
 // intensity (twice the A): opacities add before the exponential, which is
 // not twice the brightness.
 TEST(Physics, IdenticalCardsAddTheirOpacity) {
@@ -147,7 +147,11 @@ TEST(Physics, IdenticalCardsAddTheirOpacity) {
   const std::string card = "   93173.7000  0.0050 -2.5657 2    0.0000  5 -990011202 1 2         0 1        \n";
   const std::string doubled = "   93173.7000  0.0050 -2.2647 2    0.0000  5 -990011202 1 2         0 1        \n";
   testsupport::write_file(dir / "one.cat", card);
-  testsupport::write_file(dir / "two.cat", card + card);
+  // The same line under another label: two transitions at one frequency
+  // (the same card twice is refused as a repeat).
+  std::string twin = card;
+  twin.replace(twin.find(" 1 2         0 1"), 16, " 1 3         0 1");
+  testsupport::write_file(dir / "two.cat", card + twin);
   testsupport::write_file(dir / "strong.cat", doubled);
   const auto run = [&](const std::string& file) {
     return run_csv(dir, {"-N", "3e14", "-T", "10", "-w", "1", "--band", "93.1725:93.1750",
@@ -380,6 +384,7 @@ TEST(Physics, ExtremesGiveNumbersOrARefusalNeverNanOrInf) {
       {{"--beam", "1e-200", "--size", "1e-200"}, 0, 0.5},
       {{"--beam", "3e-170", "--size", "4e-170"}, 0, 16.0 / 25.0},
       {{"--dish", "12", "--size", "1e300"}, 0, 1.0},
+      {{"--tbg", "1e308"}, 0, -1},
       {{"--band", "1e290:1.000001e290", "--channel", "1e287"}, 0, -1},
       {{"--band", "1e299:1e300", "--channel", "1e300"}, 2, 0},
       {{"--band", "115:116", "--channel", "1e306"}, 2, 0},
