@@ -21,6 +21,16 @@ Json three(const std::array<double, 3>& v) {
 
 }  // namespace
 
+std::string json_not_converged(const Fit& fit, const std::string& molecule) {
+  Json doc;
+  doc["method"] = std::string(method_name(fit.method));
+  doc["molecule"] = molecule;
+  doc["converged"] = false;
+  doc["reason"] = fit.why;
+  doc["iterations"] = fit.iterations;
+  return doc.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
 std::string json_document(const Report& report) {
   const Problem& p = *report.problem;
   const Fit& f = *report.fit;

@@ -20,4 +20,9 @@ namespace rotdiag {
 // The document, indented, ending without a line feed.
 std::string json_document(const Report& report);
 
+// The document of a fit that did not converge: method, molecule,
+// converged (false), reason (the sentence said on standard error) and
+// iterations; no value, since none is an answer.
+std::string json_not_converged(const Fit& fit, const std::string& molecule);
+
 }  // namespace rotdiag

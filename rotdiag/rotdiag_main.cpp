@@ -147,8 +147,18 @@ void rotdiag_main() {
   }
 
   const Fit fit = fit_method(problem, options.method);
-  if (fit.status != FitStatus::done)
+  if (fit.status != FitStatus::done) {
+    // A script that asked for JSON reads the verdict there too; the plot,
+    // which would show an answer, is not drawn.
+    if (options.format == OutputFormat::json) {
+      const bool to_file = options.output && *options.output != "-";
+      const int unit = to_file ? output_unit : recio::stdout_unit;
+      if (to_file) recio::open_unit(unit, *options.output, recio::Status::unknown);
+      write_lines(unit, json_not_converged(fit, model.name));
+      recio::close_units_together({output_unit});
+    }
     end_with_message(located(options.measured, 0, fit.why), recio::refused_status);
+  }
   for (const std::string& w : partition_warnings(model, fit.t_k, partition.at(fit.t_k)))
     recio::warn("warning: %s", located(options.molfile, 0, w).c_str());
 

@@ -1,7 +1,9 @@
 // A fit is an answer only at a genuine minimum: the LTE fit of lines that
 // no temperature or column can give, and diagrams whose values cannot be
-// formed, are refused with status 1 and their own reason, nothing written.
+// formed, are refused with status 1 and their own reason; nothing is
+// written but, where JSON was asked for, the verdict: converged false.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <string>
@@ -52,8 +54,22 @@ TEST(FitVerdict, NoAnswerIsStatusOneWithItsReasonAndNothingWritten) {
     EXPECT_NE(r.err.find(k.reason), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("same upper energy"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("nan"), std::string::npos) << r.err;
-    EXPECT_FALSE(std::filesystem::exists(dir / "out.json"));
     EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
+    // The JSON holds the verdict and the same reason, and no value.
+    ASSERT_TRUE(std::filesystem::exists(dir / "out.json"));
+    const auto doc = nlohmann::json::parse(testsupport::read_file(dir / "out.json"));
+    EXPECT_EQ(doc.at("converged"), false);
+    const std::string reason = doc.at("reason");
+    EXPECT_NE(r.err.find(reason), std::string::npos) << reason;
+    EXPECT_FALSE(doc.contains("t_k"));
+    EXPECT_FALSE(doc.contains("n_cm2"));
+    std::filesystem::remove(dir / "out.json");
+    // Without --json nothing is written.
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(k.method.size()));
+    const auto csv = run_rotdiag(dir, args);
+    EXPECT_EQ(csv.status, 1);
+    EXPECT_EQ(csv.err, r.err);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.json"));
   }
 }
 
