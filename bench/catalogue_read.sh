@@ -62,3 +62,5 @@ echo "catalogue reader: ${got[cards]} cards generated ($(basename "$big"), ${got
 printf '  wall %s ms, processor %s ms (%s ns per card); memory %s bytes per card;\n' \
   "${got[wall_ms]}" "${got[cpu_ms]}" "${got[cpu_ns_per_card]}" "${got[bytes_per_card]}"
 printf '  instructions per card (read_catalogue, callgrind on %s cards): %s\n' "$((cards / 10))" "$per_card"
+echo "  (aim: at most 700 instructions per card and 0.3 s of processor time for 10^6 cards;"
+echo "   a change to the reader is checked output for output by bench/catalogue_compare.sh)"

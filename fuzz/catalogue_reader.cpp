@@ -100,7 +100,7 @@ void check_cards(const molfile::Catalogue& cat, const std::vector<std::string_vi
     check(c.lgint == strtod_value(field(line, 22, 29)), "LGINT is not its columns' value");
     check(c.elo_cm == strtod_value(field(line, 32, 41)), "ELO is not its columns' value");
     const int used = c.qnfmt % 10;
-    const std::size_t dash = c.label.find(" - ");
+    const std::size_t dash = c.label.view().find(" - ");
     check(used >= 1 && used <= 6 && dash != std::string::npos &&
               numbers_joined(std::string_view(c.label).substr(0, dash), used) &&
               numbers_joined(std::string_view(c.label).substr(dash + 3), used),

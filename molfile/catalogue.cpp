@@ -149,6 +149,270 @@ bool quick_field_int(std::string_view f, int& out) noexcept {
   return true;
 }
 
+// Eight characters at a time (the first in the lowest byte): which are
+// not digits (0x80 in their byte), and the value of eight digits.
+constexpr std::uint64_t byte_ones = 0x0101010101010101u;
+
+std::uint64_t load8(const char* p) noexcept {
+  std::uint64_t v = 0;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+std::uint64_t non_digits(std::uint64_t x) noexcept {
+  const std::uint64_t t = x ^ (byte_ones * '0');
+  return (((t & (byte_ones * 0x7f)) + byte_ones * 0x76) | t) & (byte_ones * 0x80);
+}
+
+std::uint64_t eight_digits(std::uint64_t x) noexcept {
+  x -= byte_ones * '0';
+  x = (x * 10) + (x >> 8);
+  return (((x & 0x000000FF000000FFu) * 0x000F424000000064u) +
+          (((x >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u)) >>
+         32;
+}
+
+// The integer written right-aligned in the Width (1 to 8) columns that
+// end at `end`, at least 8 characters into the line: blanks, an optional
+// minus, digits that reach the last column (at least MinDigits).  False
+// for any other form.
+template <int Width, int MinDigits>
+bool right_aligned(const char* end, std::uint64_t& value, bool& negative) noexcept {
+  static_assert(Width >= 1 && Width <= 8);
+  std::uint64_t x = load8(end - 8);
+  // The columns before the field read as blanks.
+  constexpr int outside = 8 - Width;
+  if constexpr (outside > 0) {
+    const std::uint64_t low = ~std::uint64_t{0} >> (64 - 8 * outside);
+    x = (x & ~low) | (byte_ones * ' ' & low);
+  }
+  const std::uint64_t nd = non_digits(x);
+  const int digits = nd == 0 ? 8 : __builtin_clzll(nd) / 8;
+  if (digits < MinDigits) return false;
+  if (digits == 8) {
+    value = eight_digits(x);
+    negative = false;
+    return true;
+  }
+  const std::uint64_t before = ~std::uint64_t{0} >> (8 * digits);  // the bytes before the digits
+  const std::uint64_t blanks = byte_ones * ' ' & before;
+  const std::uint64_t head = x & before;
+  if (head == blanks)
+    negative = false;
+  else if (head == (blanks ^ (std::uint64_t{' ' ^ '-'} << (8 * (7 - digits)))))
+    negative = true;
+  else
+    return false;
+  // Blanks and the minus become leading zeros.
+  value = eight_digits((x & ~before) | (byte_ones * '0' & before));
+  return true;
+}
+
+// The common card, read in one pass over its columns with no string
+// made: a line that holds every column up to its last quantum number,
+// each real field as quick_field_real takes it, each integer field as
+// quick_field_int does (DR may be blank, GUP and the quantum numbers may
+// hold a letter), every quantum number QNFMT asks for written, and values
+// in range.  Anything else (a blank or unusual field, a value refused)
+// returns false, and the card is read again by CardReader, which finds
+// the same values or says what is wrong: where this succeeds, CardReader
+// gives the same card.
+class CommonCard {
+ public:
+  explicit CommonCard(std::string_view line) noexcept : line_(line.data()), size_(line.size()) {}
+
+  bool read(CatalogueCard& c) const noexcept {
+    if (size_ < width_needed(1)) return false;
+    double freq = 0, err = 0;
+    int decimals = 0, ignored = 0;
+    if (!real<freq_field.first, freq_field.width>(freq, decimals) ||
+        !real<err_field.first, err_field.width>(err, ignored))
+      return false;
+    c.freq_in_wavenumbers = std::signbit(err);
+    if (c.freq_in_wavenumbers) {
+      freq *= phys::si::mhz_per_wavenumber;
+      err *= -phys::si::mhz_per_wavenumber;
+    }
+    if (!(freq > 0) || !std::isfinite(freq)) return false;
+    c.freq_mhz = freq;
+    c.err_mhz = err;
+    c.freq_decimals = decimals;
+    if (!real<lgint_field.first, lgint_field.width>(c.lgint, ignored) ||
+        !real<elo_field.first, elo_field.width>(c.elo_cm, ignored) || c.elo_cm < 0)
+      return false;
+    if (!integer<dr_field.first, dr_field.width>(c.dr)) {
+      if (!blank<dr_field.first, dr_field.width>()) return false;
+      c.dr = 0;
+    }
+    if (!integer<gup_field.first, gup_field.width>(c.gup) &&
+        !letter_coded<gup_field.first, gup_field.width>(c.gup))
+      return false;
+    if (c.gup < 1 || !integer<tag_field.first, tag_field.width>(c.tag) ||
+        !integer<qnfmt_field.first, qnfmt_field.width>(c.qnfmt))
+      return false;
+    const int used = c.qnfmt % 10;
+    if (c.qnfmt < 0 || used < 1 || used > qn_fields || size_ < width_needed(used)) return false;
+    return label(used, c.label);
+  }
+
+ private:
+  // The columns a card holds up to its last quantum number, with `used`
+  // quantum numbers a state.
+  static std::size_t width_needed(int used) noexcept {
+    return lower_qn_first + static_cast<std::size_t>(used) * qn_width;
+  }
+
+  // Blanks, an optional minus, digits with an optional point, blanks, at
+  // least one digit.  At most 13 digits, so that the value is exact as an
+  // integer and M / 10^k, one correctly rounded division, is the value of
+  // the numeral, as quick_field_real forms it.
+  template <std::size_t First, std::size_t Width>
+  bool real(double& out, int& decimals) const noexcept {
+    static_assert(Width <= 15 && Width >= 5);
+    // The usual form, four decimals: "   1002.2660", " -0.0004".
+    if (line_[First + Width - 5] == '.') {
+      std::uint32_t fx = 0;
+      std::memcpy(&fx, line_ + First + Width - 4, sizeof fx);
+      const std::uint64_t f8 = (std::uint64_t{fx} << 32) | (byte_ones * '0' >> 32);
+      std::uint64_t whole = 0;
+      bool minus = false;
+      if (non_digits(f8) == 0 &&
+          right_aligned<static_cast<int>(Width) - 5, 0>(line_ + First + Width - 5, whole, minus)) {
+        const std::uint64_t m = whole * 10000 + eight_digits(f8);
+        const double magnitude = m == 0 ? 0.0 : static_cast<double>(m) / 1e4;
+        out = minus ? -magnitude : magnitude;
+        decimals = 4;
+        return true;
+      }
+    }
+    const char* p = line_ + First;
+    const char* const end = p + Width;
+    while (p != end && *p == ' ') ++p;
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t m = 0;
+    const char* const digits = p;
+    for (; p != end && is_digit(*p); ++p) m = m * 10 + static_cast<unsigned>(*p - '0');
+    int frac = 0;
+    if (p != end && *p == '.') {
+      const char* const point = ++p;
+      for (; p != end && is_digit(*p); ++p) m = m * 10 + static_cast<unsigned>(*p - '0');
+      frac = static_cast<int>(p - point);
+      if (p - digits == 1) return false;  // a point and no digit
+    } else if (p == digits) {
+      return false;
+    }
+    while (p != end && *p == ' ') ++p;
+    if (p != end) return false;
+    const double magnitude = m == 0 ? 0.0 : static_cast<double>(m) / exact_pow10[frac];
+    out = negative ? -magnitude : magnitude;
+    decimals = frac;
+    return true;
+  }
+
+  // Blanks, an optional minus, digits (at least one), blanks.
+  template <std::size_t First, std::size_t Width>
+  bool integer(int& out) const noexcept {
+    static_assert(Width <= 8 && First + Width >= 8);
+    std::uint64_t value = 0;
+    bool minus = false;
+    if (right_aligned<static_cast<int>(Width), 1>(line_ + First + Width, value, minus)) {
+      out = minus ? -static_cast<int>(value) : static_cast<int>(value);
+      return true;
+    }
+    const char* p = line_ + First;
+    const char* const end = p + Width;
+    while (p != end && *p == ' ') ++p;
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const char* const digits = p;
+    int v = 0;
+    for (; p != end && is_digit(*p); ++p) v = v * 10 + (*p - '0');
+    if (p == digits) return false;
+    while (p != end && *p == ' ') ++p;
+    if (p != end) return false;
+    out = negative ? -v : v;
+    return true;
+  }
+
+  // Blanks, a letter, digits (at least one), blanks: the letter stands for
+  // the leading digits (molfile/letter_code.hpp).
+  template <std::size_t First, std::size_t Width>
+  bool letter_coded(int& out) const noexcept {
+    static_assert(Width <= 9);
+    const char* p = line_ + First;
+    const char* const end = p + Width;
+    while (p != end && *p == ' ') ++p;
+    if (p == end) return false;
+    const char c = *p++;
+    int lead = 0;
+    if (c >= 'A' && c <= 'Z')
+      lead = 10 + (c - 'A');
+    else if (c >= 'a' && c <= 'z')
+      lead = -1 - (c - 'a');
+    else
+      return false;
+    const char* const digits = p;
+    int scale = 1, rest = 0;
+    for (; p != end && is_digit(*p); ++p) {
+      scale *= 10;
+      rest = rest * 10 + (*p - '0');
+    }
+    if (p == digits) return false;
+    while (p != end && *p == ' ') ++p;
+    if (p != end) return false;
+    out = lead > 0 ? lead * scale + rest : lead * scale - rest;
+    return true;
+  }
+
+  template <std::size_t First, std::size_t Width>
+  bool blank() const noexcept {
+    for (std::size_t i = First; i < First + Width; ++i)
+      if (line_[i] != ' ') return false;
+    return true;
+  }
+
+  // The label as CardReader::label writes it: " 5", "12" and "-5" as they
+  // stand, "A0" (100) and "a3" (-13) as their values.
+  bool label(int used, CardLabel& out) const noexcept {
+    char buf[CardLabel::capacity];
+    char* p = buf;
+    for (int state = 0; state < 2; ++state) {
+      if (state == 1) p = std::copy_n(" - ", 3, p);
+      const char* f = line_ + (state == 0 ? upper_qn_first : lower_qn_first);
+      for (int k = 0; k < used; ++k, f += qn_width) {
+        if (k > 0) *p++ = ',';
+        const char a = f[0], b = f[1];
+        if (!is_digit(b)) return false;
+        if (a == ' ') {
+          *p++ = b;
+        } else if ((is_digit(a) && a != '0') || (a == '-' && b != '0')) {
+          *p++ = a;
+          *p++ = b;
+        } else if (a >= 'A' && a <= 'Z') {
+          const int v = (10 + (a - 'A')) * 10 + (b - '0');  // 100 to 359
+          *p++ = static_cast<char>('0' + v / 100);
+          *p++ = static_cast<char>('0' + v / 10 % 10);
+          *p++ = b;
+        } else if (a >= 'a' && a <= 'z') {
+          const int v = (1 + (a - 'a')) * 10 + (b - '0');  // minus 10 to 269
+          *p++ = '-';
+          if (v >= 100) *p++ = static_cast<char>('0' + v / 100);
+          *p++ = static_cast<char>('0' + v / 10 % 10);
+          *p++ = b;
+        } else {
+          return false;
+        }
+      }
+    }
+    out.assign(buf, static_cast<std::size_t>(p - buf));
+    return true;
+  }
+
+  const char* line_;
+  std::size_t size_;
+};
+
 // Reads the fields of one card.  On a fault, `what` says which field and
 // why, in one sentence.
 class CardReader {
@@ -281,14 +545,15 @@ class CardReader {
   // layout leaves a field blank is read in the layout its width shows:
   // each state in (width - 55) / 2 columns (95 columns: 20 each, the lower
   // state from column 76), when that layout has every field written.
-  bool label(int used, std::string& out, bool& blank_qn) {
+  bool label(int used, CardLabel& out, bool& blank_qn) {
     std::size_t lower_first = lower_qn_first;
     if (!all_written(used, lower_first) && line_.size() > 80 && (line_.size() - 55) % 2 == 0) {
       const std::size_t wide_first = upper_qn_first + (line_.size() - 55) / 2;
       if (all_written(used, wide_first)) lower_first = wide_first;
     }
-    // Six values of at most 11 characters per state, the separators.
-    char buf[2 * qn_fields * 12 + 8];
+    // Six values of at most 4 characters per state ("-269"), the
+    // separators (CardLabel).
+    char buf[CardLabel::capacity];
     char* p = buf;
     char* const end = buf + sizeof buf;
     for (int state = 0; state < 2; ++state) {
@@ -315,7 +580,7 @@ class CardReader {
         p = std::to_chars(p, end, v).ptr;
       }
     }
-    out.assign(buf, p);
+    out.assign(buf, static_cast<std::size_t>(p - buf));
     return true;
   }
 
@@ -354,9 +619,10 @@ bool search_form_page(RecordCursor lines, std::string_view line, int& row_line) 
 }
 
 // Cards that repeat another (the same frequency and quantum numbers):
-// the first such pair, by their lines.  Cards in order of frequency (as
-// catalogues are) are compared within their runs of one frequency; others
-// are sorted first.
+// the first card, by its line, that repeats an earlier one, and that
+// earlier one.  Cards in order of frequency (as catalogues are) are
+// compared within their runs of one frequency; others are looked up in a
+// hash table of the cards before them, by frequency.
 bool find_repeat(const std::vector<CatalogueCard>& cards, int& first, int& second) {
   const auto same = [](const CatalogueCard& a, const CatalogueCard& b) {
     return a.freq_mhz == b.freq_mhz && a.label == b.label;
@@ -364,34 +630,44 @@ bool find_repeat(const std::vector<CatalogueCard>& cards, int& first, int& secon
   bool in_order = true;
   for (std::size_t i = 1; i < cards.size() && in_order; ++i)
     in_order = !(cards[i].freq_mhz < cards[i - 1].freq_mhz);
-  std::vector<std::size_t> order;
-  if (!in_order) {
-    order.resize(cards.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      return cards[a].freq_mhz < cards[b].freq_mhz;
-    });
-  }
-  const auto at = [&](std::size_t i) -> const CatalogueCard& {
-    return in_order ? cards[i] : cards[order[i]];
-  };
   bool found = false;
-  for (std::size_t run = 0; run < cards.size();) {
-    std::size_t end = run + 1;
-    while (end < cards.size() && at(end).freq_mhz == at(run).freq_mhz) ++end;
-    for (std::size_t i = run; i < end; ++i)
-      for (std::size_t j = i + 1; j < end; ++j)
-        if (same(at(i), at(j))) {
-          const int a = std::min(at(i).line, at(j).line), b = std::max(at(i).line, at(j).line);
-          if (!found || b < second) {
-            first = a;
-            second = b;
+  if (in_order) {
+    for (std::size_t run = 0; run < cards.size();) {
+      std::size_t end = run + 1;
+      while (end < cards.size() && cards[end].freq_mhz == cards[run].freq_mhz) ++end;
+      for (std::size_t j = run + 1; j < end; ++j)
+        for (std::size_t i = run; i < j; ++i)
+          if (same(cards[i], cards[j]) && (!found || cards[j].line < second)) {
+            first = cards[i].line;
+            second = cards[j].line;
             found = true;
+            break;
           }
-        }
-    run = end;
+      run = end;
+    }
+    return found;
   }
-  return found;
+  // Open addressing, at most half full: card index + 1, 0 for none.
+  // Frequencies are above 0 and finite, so equal ones have equal bits.
+  int bits = 1;
+  while ((std::size_t{1} << bits) < 2 * cards.size()) ++bits;
+  const std::size_t mask = (std::size_t{1} << bits) - 1;
+  std::vector<std::uint32_t> table(mask + 1, 0);
+  for (std::size_t j = 0; j < cards.size(); ++j) {
+    std::uint64_t key = 0;
+    std::memcpy(&key, &cards[j].freq_mhz, sizeof key);
+    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - bits));
+    for (; table[slot] != 0; slot = (slot + 1) & mask) {
+      const CatalogueCard& earlier = cards[table[slot] - 1];
+      if (same(earlier, cards[j])) {
+        first = earlier.line;
+        second = cards[j].line;
+        return true;
+      }
+    }
+    table[slot] = static_cast<std::uint32_t>(j + 1);
+  }
+  return false;
 }
 
 }  // namespace
@@ -436,42 +712,54 @@ bool read_catalogue(std::string_view text, Catalogue& out, ReadError& err,
   int first_blank_qn = 0;
   std::size_t blank_qn_cards = 0;
   while (lines.next(line)) {
-    if (is_blank_line(line)) continue;
     const int number = lines.number();
-    if (first_line == 0) {
-      int row_line = 0;
-      if (is_markup(line)) {
-        if (search_form_page(lines, line, row_line)) return refuse(row_line, search_form_refusal);
-        return refuse(number, "an HTML page, not a catalogue file");
-      }
-      if (is_comment_line(line))
-        return refuse(number, "a catalogue file holds cards only; this line starts with \"#\"");
-      if (is_jpl_query_header(line) && !CardReader(line, what).identifying_fields()) {
-        warn(number, "the header line of a JPL query output, " + quoted(trimmed(line)) +
-                         ", is passed over");
+    // One card per line.  From the second card on, the common form of a
+    // card is read first; what it does not take is looked at in full.
+    CatalogueCard& card = out.cards.emplace_back();
+    if (first_line == 0 || !CommonCard(line).read(card)) {
+      if (is_blank_line(line)) {
+        out.cards.pop_back();
         continue;
       }
-    } else if (is_jpl_query_trailer(line)) {
-      std::string note;
-      for (const char c : trimmed(line).substr(0, 200))
-        note += c >= ' ' && c < 0x7f ? c : '?';
-      warn(number, "the query output ends with a note, passed over: \"" + note +
-                       "\"; lines beyond it are not in the file");
-      continue;
+      if (first_line == 0) {
+        int row_line = 0;
+        if (is_markup(line)) {
+          if (search_form_page(lines, line, row_line)) return refuse(row_line, search_form_refusal);
+          return refuse(number, "an HTML page, not a catalogue file");
+        }
+        if (is_comment_line(line))
+          return refuse(number, "a catalogue file holds cards only; this line starts with \"#\"");
+        if (is_jpl_query_header(line) && !CardReader(line, what).identifying_fields()) {
+          warn(number, "the header line of a JPL query output, " + quoted(trimmed(line)) +
+                           ", is passed over");
+          out.cards.pop_back();
+          continue;
+        }
+      }
+      card = CatalogueCard{};
+      bool blank_qn = false;
+      if (!CardReader(line, what).card(card, blank_qn)) {
+        // The note a JPL query output may end with never reads as a card.
+        if (first_line != 0 && is_jpl_query_trailer(line)) {
+          std::string note;
+          for (const char c : trimmed(line).substr(0, 200))
+            note += c >= ' ' && c < 0x7f ? c : '?';
+          warn(number, "the query output ends with a note, passed over: \"" + note +
+                           "\"; lines beyond it are not in the file");
+          out.cards.pop_back();
+          continue;
+        }
+        if (first_line == 0 && is_search_form_row(line)) return refuse(number, search_form_refusal);
+        if (is_comment_line(line))
+          return refuse(number, "a catalogue file holds cards only; this line starts with \"#\"");
+        return refuse(number, std::move(what));
+      }
+      if (blank_qn) {
+        if (first_blank_qn == 0) first_blank_qn = number;
+        ++blank_qn_cards;
+      }
     }
-    CatalogueCard& card = out.cards.emplace_back();
     card.line = number;
-    bool blank_qn = false;
-    if (!CardReader(line, what).card(card, blank_qn)) {
-      if (first_line == 0 && is_search_form_row(line)) return refuse(number, search_form_refusal);
-      if (is_comment_line(line))
-        return refuse(number, "a catalogue file holds cards only; this line starts with \"#\"");
-      return refuse(number, std::move(what));
-    }
-    if (blank_qn) {
-      if (first_blank_qn == 0) first_blank_qn = number;
-      ++blank_qn_cards;
-    }
     const int species = std::abs(card.tag);
     if (first_line == 0) {
       first_line = card.line;

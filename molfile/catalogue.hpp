@@ -17,9 +17,13 @@
 // Each field is the text in its columns, blanks trimmed, so that fields
 // that touch ("2.8510-18.6204") read apart.  GUP and the quantum numbers
 // may hold a letter for their leading digits (molfile/letter_code.hpp).
-// Numbers are read by recio's parse_real and parse_int.
+// Numbers are read by recio's parse_real and parse_int; a card in its
+// common form (plain decimals in full columns) is read in one pass over
+// its columns, to the same correctly rounded values.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -33,12 +37,44 @@
 
 namespace molfile {
 
+// A card's quantum numbers as a label, "2,1,1 - 1,1,0", held in the card
+// itself (a catalogue of 10^6 cards makes no allocation for them).  Each
+// number comes from two columns: at most four characters ("-269" is "z9"),
+// so two states of six numbers and their separators take at most
+// 2 * (6 * 4 + 5) + 3 = 61 characters.
+class CardLabel {
+ public:
+  static constexpr std::size_t capacity = 63;
+
+  CardLabel() = default;
+
+  // `n` is at most `capacity`.
+  void assign(const char* text, std::size_t n) noexcept {
+    std::memcpy(text_, text, n);
+    size_ = static_cast<unsigned char>(n);
+  }
+
+  std::string_view view() const noexcept { return {text_, size_}; }
+  operator std::string_view() const noexcept { return view(); }
+  std::size_t size() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+
+  friend bool operator==(const CardLabel& a, const CardLabel& b) noexcept {
+    return a.view() == b.view();
+  }
+  friend bool operator==(const CardLabel& a, std::string_view b) noexcept { return a.view() == b; }
+
+ private:
+  char text_[capacity]{};
+  unsigned char size_ = 0;
+};
+
 struct CatalogueCard {
   double freq_mhz = 0;  // MHz (a card in cm^-1, ERR < 0, is converted)
   double err_mhz = 0;   // MHz, as FREQ (0 or above)
   double lgint = 0;     // log10 integrated intensity at 300 K, nm^2 MHz
   double elo_cm = 0;    // lower-state energy, cm^-1
-  std::string label;    // "2,1,1 - 1,1,0": the quantum numbers used (QNFMT % 10 of each)
+  CardLabel label;      // "2,1,1 - 1,1,0": the quantum numbers used (QNFMT % 10 of each)
   int dr = 0;
   int gup = 0;          // upper-state degeneracy
   int tag = 0;          // as written: negative for a laboratory frequency

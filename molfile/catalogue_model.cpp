@@ -57,7 +57,7 @@ bool catalogue_model(const Catalogue& cat, const PartitionTable& table, Model& o
                  (line.a == 0 ? "below the smallest number held" : "not a finite number");
       return false;
     }
-    line.label = card.label;
+    line.label = card.label.view();
     line.source_line = card.line;
     model.lines.push_back(std::move(line));
   }
