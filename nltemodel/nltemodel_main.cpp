@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -14,12 +15,14 @@
 #include "cmdline/number_text.hpp"
 #include "ltemodel/selection.hpp"
 #include "nlte/collision_rates.hpp"
+#include "nltemodel/density_plot.hpp"
 #include "nltemodel/grid.hpp"
 #include "nltemodel/input.hpp"
 #include "nltemodel/notes.hpp"
 #include "nltemodel/options.hpp"
 #include "nltemodel/output.hpp"
 #include "nltemodel/partners.hpp"
+#include "plot/render.hpp"
 #include "recio/record_io.hpp"
 
 namespace nltemodel {
@@ -30,6 +33,7 @@ std::span<const char* const> arguments;
 
 constexpr int output_unit = 3;
 constexpr int levels_unit = 4;
+constexpr int plot_unit = 7;
 
 // Nothing has been written when these end the run.
 [[noreturn]] void end_with_message(const std::string& message, int status, bool usage = false) {
@@ -191,11 +195,14 @@ void nltemodel_main() {
   if (options.csv) recio::write_text(unit, csv_header(run));
 
   RunNotes notes(run);
+  std::optional<DensityPlot> density_plot;
+  if (options.plot) density_plot.emplace(run);
   bool first = true;
   std::string text;
   const unsigned jobs = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
   run_grid(job, grid, jobs, [&](const ModelResult& m) {
     notes.see(m);
+    if (density_plot) density_plot->see(m);
     text.clear();
     if (options.csv) {
       append_csv_rows(text, run, m);
@@ -210,6 +217,17 @@ void nltemodel_main() {
       write_lines(levels_unit, text);
     }
   });
+  if (density_plot) {
+    // The figure, made whole in memory, takes its name with the other
+    // outputs: all of them or none.
+    std::string image;
+    // The outputs are open: refuse removes them.
+    if (!plot::render(density_plot->figure(), options.plot_format, image, error))
+      recio::refuse(recio::failure_status, "%s: %s", options.plot->c_str(), error.c_str());
+    recio::open_unit(plot_unit, *options.plot, recio::Status::unknown);
+    recio::write_bytes(plot_unit, image);
+    recio::close_units_together({output_unit, levels_unit, plot_unit});
+  }
   if (levels_file) recio::close_unit(levels_unit);
   if (to_file) recio::close_unit(unit);
   const bool all_converged = notes.tell();

@@ -4,6 +4,8 @@
 
 #include "cmdline/number.hpp"
 #include "cmdline/value_list.hpp"
+#include "nltemodel/density_plot.hpp"
+#include "recio/record_io.hpp"
 
 namespace nltemodel {
 
@@ -171,6 +173,10 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Options& option
           return "an output file name must not end in a blank";
         return {};
       });
+  app.add_option("--plot", options.plot,
+                 "draw T_ex of the lines against the one partner's density that varies (one "
+                 "-T, one -N) into PLOT: .png, .pdf or .svg")
+      ->type_name("PLOT");
   app.add_option_function<std::string>(
          "-j,--jobs",
          [&options](const std::string& text) {
@@ -213,6 +219,17 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Options& option
     return usage("--fmax lies below --fmin");
   if (options.levels && options.csv && (!options.output || *options.output == "-"))
     return usage("--levels with --csv writes OUT.levels.csv beside the output: give -o OUT");
+  if (options.plot) {
+    if (!plot::format_from_name(*options.plot, options.plot_format))
+      return usage("--plot: the file name must end in .png, .pdf or .svg (\"" + *options.plot +
+                   "\")");
+    if (const std::string why = density_plot_refusal(options); !why.empty()) return usage(why);
+    // By the file, however named (./d.png, a link): the second would
+    // replace the first.  (OUT.levels.csv never ends as a figure does.)
+    if (options.output && *options.output != "-" &&
+        recio::same_output_file(*options.output, *options.plot))
+      return usage("--plot names a file that -o writes (\"" + *options.plot + "\")");
+  }
   return parsed;
 }
 

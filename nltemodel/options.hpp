@@ -9,6 +9,7 @@
 #include "cmdline/cli.hpp"
 #include "nlte/escape.hpp"
 #include "physics/constants.hpp"
+#include "plot/figure.hpp"
 
 namespace nltemodel {
 
@@ -35,6 +36,8 @@ struct Options {
   bool csv = false;                             // --csv
   bool levels = false;                          // --levels
   std::optional<std::string> output;            // -o
+  std::optional<std::string> plot;              // --plot
+  plot::Format plot_format = plot::Format::png;  // from the --plot name
   unsigned jobs = 0;                            // -j; 0: the machine's cores
   int iteration_budget = 0;                     // --max-iterations (for tests); 0: the default
   std::string input;                            // FILE ("-": standard input)
