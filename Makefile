@@ -8,7 +8,7 @@ BUILD_DIR ?= build
 # the machine lacks (sudo when not root); INSTALL_DEPS=true skips it.
 INSTALL_DEPS ?= bash tools/install_deps.sh
 
-.PHONY: all deps configure build test test-sanitize test-capacity check-deps demo package fuzz bench plot-rotdiag plot-ltespec clean
+.PHONY: all deps configure build test test-sanitize test-capacity check-deps demo package fuzz bench plot-rotdiag plot-ltespec plot-nltemodel clean
 
 all: build
 
@@ -85,6 +85,15 @@ plot-rotdiag: configure
 plot-ltespec: configure
 	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS) --target ltespec
 	$(BUILD_DIR)/ltespec/ltespec --model examples/hyperfine.toml --plot examples/ltespec_hyperfine.png
+
+# The excitation temperatures of docs/nltemodel.md (examples/nltemodel_density.png),
+# drawn again from the example files: CO's lines up to 461 GHz from
+# n(H2) = 10 to 10^7 cm^-3, four models a decade, with the illustrative
+# rates of examples/co_h2.lamda.
+plot-nltemodel: configure
+	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS) --target nltemodel
+	$(BUILD_DIR)/nltemodel/nltemodel -T 20 -n H2=1e1:1e7:x1.7782794100389228 -N 1e14 --fmax 500 \
+	  --plot examples/nltemodel_density.png examples/co_h2.lamda > /dev/null
 
 clean:
 	rm -rf $(BUILD_DIR) build build-asan build-cap build-fuzz build-package build-nogtest build-nolib build-nocli
