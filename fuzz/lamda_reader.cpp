@@ -10,6 +10,14 @@
 // where it fits linepop, the transition data file molconv writes from it
 // must load in linepop's loader with the very same energies, weights,
 // labels and transitions.
+//
+// The reader of the collision part too (nltemodel's): it gives the same
+// answer twice, refuses what the plain reader refuses for the same reason,
+// and otherwise reads the same levels and transitions; a refusal of its
+// own names a line after the last transition; partners read have numbers
+// 1 to 7, once each, temperatures above 0 that increase, a finite rate of
+// 0 or more per transition and temperature, and transitions between two
+// different levels of the file, no pair twice.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -118,6 +126,91 @@ void check_molecule(const Molecule& mol, int line_count) {
   }
 }
 
+bool same_partners(const Molecule& a, const Molecule& b) {
+  if (a.partners.size() != b.partners.size()) return false;
+  for (std::size_t p = 0; p < a.partners.size(); ++p) {
+    const molfile::CollisionPartner& x = a.partners[p];
+    const molfile::CollisionPartner& y = b.partners[p];
+    if (x.id != y.id || x.description != y.description || x.temperatures != y.temperatures ||
+        x.rates != y.rates || x.line != y.line || x.transitions.size() != y.transitions.size())
+      return false;
+    for (std::size_t i = 0; i < x.transitions.size(); ++i)
+      if (x.transitions[i].upper != y.transitions[i].upper ||
+          x.transitions[i].lower != y.transitions[i].lower ||
+          x.transitions[i].line != y.transitions[i].line)
+        return false;
+  }
+  return true;
+}
+
+void check_partners(const Molecule& mol, int line_count) {
+  const int nlev = static_cast<int>(mol.levels.size());
+  int last_line = mol.lines.empty() ? mol.levels.back().line : mol.lines.back().line;
+  std::set<int> ids;
+  for (const molfile::CollisionPartner& p : mol.partners) {
+    check(p.id >= molfile::first_partner_id && p.id <= molfile::last_partner_id,
+          "a partner number outside 1 to 7 was read");
+    check(ids.insert(p.id).second, "a partner was read twice");
+    check(p.line > last_line && p.line <= line_count, "a partner's line out of order");
+    last_line = p.line;
+    check(!p.temperatures.empty(), "a partner without temperatures was read");
+    for (std::size_t j = 0; j < p.temperatures.size(); ++j) {
+      check(std::isfinite(p.temperatures[j]) && p.temperatures[j] > 0,
+            "a temperature of 0 or below was read");
+      check(j == 0 || p.temperatures[j] > p.temperatures[j - 1],
+            "temperatures that do not increase were read");
+    }
+    check(p.rates.size() == p.transitions.size() * p.temperatures.size(),
+          "a partner's rates do not fill its table");
+    for (const double k : p.rates)
+      check(std::isfinite(k) && k >= 0, "a negative or non-finite rate was read");
+    std::set<std::pair<int, int>> pairs;
+    for (const molfile::CollisionTransition& t : p.transitions) {
+      check(t.upper >= 1 && t.upper <= nlev && t.lower >= 1 && t.lower <= nlev,
+            "a collisional transition to a level that does not exist");
+      check(t.upper != t.lower, "a collisional transition from a level to itself");
+      check(pairs.insert(std::minmax(t.upper, t.lower)).second,
+            "a collisional transition was read twice");
+      check(t.line > last_line && t.line <= line_count, "a collisional transition's line out of order");
+      last_line = t.line;
+    }
+  }
+}
+
+// read_lamda_with_collisions against read_lamda (`plain_ok`, `plain`,
+// `plain_err` its answer on the same text).
+void check_with_collisions(std::string_view text, bool plain_ok, const Molecule& plain,
+                           const molfile::ReadError& plain_err, int line_count) {
+  Molecule mol, again;
+  molfile::ReadError err, err_again;
+  const bool ok = molfile::read_lamda_with_collisions(text, mol, err);
+  check(molfile::read_lamda_with_collisions(text, again, err_again) == ok,
+        "a second read of the collisions gave another answer");
+  if (!plain_ok) {
+    check(!ok, "the collisions' reader read a file the plain reader refuses");
+    check(err.line == plain_err.line && err.what == plain_err.what,
+          "the collisions' reader refused a file for another reason");
+    return;
+  }
+  if (!ok) {
+    check(err.line == err_again.line && err.what == err_again.what,
+          "a second read of the collisions said another thing");
+    const int last_line = plain.lines.empty() ? plain.levels.back().line : plain.lines.back().line;
+    check(err.line > last_line && err.line <= line_count,
+          "a refusal of the collision part names a line outside it");
+    check(!err.what.empty() && err.what.find('\n') == std::string::npos,
+          "a refusal of the collision part not one line of text");
+    check(mol.levels.empty() && mol.lines.empty() && mol.partners.empty(),
+          "a refusal of the collision part left a molecule");
+    return;
+  }
+  check(same(mol, plain), "the collisions' reader read another molecule");
+  check(same(mol, again) && same_partners(mol, again),
+        "a second read of the collisions gave other partners");
+  check(plain.partners.empty(), "the plain reader read partners");
+  check_partners(mol, line_count);
+}
+
 // molconv's file for `mol`, loaded by linepop's loader, gives back the
 // molecule's numbers exactly.
 void check_linepop_loads(const Molecule& mol) {
@@ -178,6 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   molfile::ReadError err, err_again;
   const bool ok = molfile::read_lamda(text, mol, err);
   check(molfile::read_lamda(text, again, err_again) == ok, "a second read gave another answer");
+  check_with_collisions(text, ok, mol, err, line_count);
   if (!ok) {
     check(err.line == err_again.line && err.what == err_again.what, "a second read said another thing");
     check(err.line >= 0 && err.line <= line_count, "a refusal names a line beyond the file");
