@@ -222,11 +222,12 @@ TEST(Physics, ModelFileAndCommandLineAgree) {
 }
 
 // The box mean over [a, b] of eta(nu) [J(Tex, nu) - J(Tbg, nu)]
-// (1 - exp(-tau(nu))) of one line, Gaussian in the radio velocity, with
+// (1 - exp(-sum tau(nu))) of lines Gaussian in the radio velocity, with
 // no window: the composite Simpson rule on 20000 intervals.
 struct OneLine {
   double rest_hz = 0;
   double ln_tau0 = 0;
+  std::vector<std::pair<double, double>> others;  // more lines: rest_hz, ln_tau0
   double fwhm_kms = 1;
   double vlsr_kms = 0;
   double tex = 20;
@@ -236,8 +237,12 @@ struct OneLine {
 
   double brightness(double nu) const {
     // (v - v_lsr) with v = c (1 - nu/nu0), formed without losing c - v_lsr.
-    const double u = ((c_kms - vlsr_kms) - c_kms * nu / rest_hz) / fwhm_kms;
-    const double tau = std::exp(ln_tau0 - 4.0 * std::log(2.0) * u * u);
+    const auto tau_of = [&](double rest, double ln_peak) {
+      const double u = ((c_kms - vlsr_kms) - c_kms * nu / rest) / fwhm_kms;
+      return std::exp(ln_peak - 4.0 * std::log(2.0) * u * u);
+    };
+    double tau = tau_of(rest_hz, ln_tau0);
+    for (const auto& [rest, ln_peak] : others) tau += tau_of(rest, ln_peak);
     double eta = 1.0;
     if (dish_m > 0.0) {
       const double beam = 1.2 * (299792458.0 / nu) / dish_m * 180.0 * 3600.0 / M_PI;
@@ -346,14 +351,19 @@ TEST(Physics, VelocitiesUpToTheSpeedOfLight) {
       EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
     }
   }
-  // 1 km/s below c, radio: CO 1-0 at nu0 / c = 384.5 kHz, 384.5 kHz wide.
+  // 1 km/s below c, radio: CO 1-0 at nu0 / c = 384.5 kHz, 384.5 kHz wide,
+  // and each J - (J-1) at J times that, J times as wide: all of them in
+  // 2 MHz.
   const molfile::Model model = co_model();
-  const molfile::ModelLine& line = model.lines.at(0);
+  const lte::PartitionValue q = lte::Partition(model).at(30.0);
   OneLine one;
-  one.rest_hz = line.freq_hz;
+  one.rest_hz = model.lines.at(0).freq_hz;
   one.vlsr_kms = c_kms - 1.0;
   one.tex = 30.0;
-  one.ln_tau0 = lte::ln_peak_tau(line, 1e16, one.tex, lte::Partition(model).at(one.tex), 1.0);
+  one.ln_tau0 = lte::ln_peak_tau(model.lines.at(0), 1e16, one.tex, q, 1.0);
+  for (std::size_t l = 1; l < model.lines.size(); ++l)
+    one.others.emplace_back(model.lines[l].freq_hz,
+                            lte::ln_peak_tau(model.lines[l], 1e16, one.tex, q, 1.0));
   const auto s = run_csv(dir, {"-N", "1e16", "-T", "30", "-w", "1", "--vlsr", text(c_kms - 1.0),
                                "--band", "0:0.002", "--channel", "0.1", "co.lamda"});
   ASSERT_EQ(s.rows.size(), 20u);
