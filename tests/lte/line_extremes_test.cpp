@@ -118,7 +118,12 @@ TEST(LineExtremes, FiniteAndRightOrBeyondADouble) {
     molfile::Model m;
     m.kind = molfile::FileKind::data;
     m.levels = {{x.el_k, x.lower_weight}, {eu, x.gu}};
+    // A line of the file's levels: its energies are the levels', whatever
+    // h nu / k is (a catalogue line, without level numbers, has
+    // E_u - E_l = h nu / k).
     molfile::ModelLine line;
+    line.upper = 2;
+    line.lower = 1;
     line.freq_hz = x.freq_hz;
     line.el_k = x.el_k;
     line.eu_k = eu;
