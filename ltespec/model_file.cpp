@@ -17,6 +17,8 @@
 #define TOML_EXCEPTIONS 0
 #include <toml++/toml.h>
 
+#include "cmdline/number_text.hpp"
+#include "lte/velocity.hpp"
 #include "ltespec/axis.hpp"
 #include "ltespec/toml_limits.hpp"
 
@@ -204,6 +206,16 @@ class Reader {
         !number(t, "vlsr_kms", Range::any, c.vlsr_kms) ||
         !number(t, "size_arcsec", Range::positive, c.size_arcsec, has_size))
       return false;
+    if (!lte::possible_velocity(request_.spectrum.convention, c.vlsr_kms)) {
+      std::string v;
+      cmdline::append_shortest(v, c.vlsr_kms);
+      const bool optical = request_.spectrum.convention == lte::VelocityConvention::optical;
+      return fail(t.get("vlsr_kms")->source(),
+                  "\"vlsr_kms\": no frequency answers " + v + " km/s in the " +
+                      std::string(lte::convention_name(request_.spectrum.convention)) +
+                      " convention: " + (optical ? "v must be above -c" : "|v| must be below c") +
+                      " (299792.458 km/s)");
+    }
     if (has_size && !beam_given_)
       return fail(t.get("size_arcsec")->source(),
                   "\"size_arcsec\" needs a beam: \"beam\" or \"dish\" in [spectrum]");

@@ -132,6 +132,13 @@ TEST(ModelFile, BadModelsNameTheFileTheLineAndTheKey) {
       {s + "observed = \"obs.csv\"\n" + c,
        "m.toml:2: \"observed\" gives the channels: no \"band\" or \"channel\" with it"},
       {s + c + "name = \"\"\n", "m.toml:9: \"name\" must not be empty"},
+      // A velocity no frequency answers, as --vlsr refuses it.
+      {s + c + "vlsr_kms = 299792.458\n",
+       "m.toml:9: \"vlsr_kms\": no frequency answers 299792.458 km/s in the radio convention: |v| must be below c (299792.458 km/s)"},
+      {s + "velocity = \"relativistic\"\n" + c + "vlsr_kms = -3e5\n",
+       "m.toml:10: \"vlsr_kms\": no frequency answers -3e+05 km/s in the relativistic convention: |v| must be below c (299792.458 km/s)"},
+      {s + "velocity = \"optical\"\n" + c + "vlsr_kms = -299792.458\n",
+       "m.toml:10: \"vlsr_kms\": no frequency answers -299792.458 km/s in the optical convention: v must be above -c (299792.458 km/s)"},
       // Not TOML: the parser's own sentence, with the line (a key given
       // twice, a key without its value).
       {s + "channel = 0.7\n" + c, "m.toml:4: "},
