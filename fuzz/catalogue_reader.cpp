@@ -6,7 +6,8 @@
 // Each reader must give the same answer twice.  A refusal names a line of
 // its input (or none) in one line of text and leaves nothing behind.
 // Cards that are read hold what the model relies on (a frequency above 0,
-// GUP of 1 or more, one species, a label of QNFMT % 10 numbers a state),
+// GUP of 1 or more, one species, a label of QNFMT % 10 numbers a state,
+// blank ones left empty),
 // and FREQ, LGINT and ELO are the values strtod reads from the text in
 // their columns.  A table that is read rises in T, its Q above 0 and not
 // falling, and Q(T) gives the tabulated Q at each tabulated T and stays
@@ -64,7 +65,8 @@ double strtod_value(std::string s) {
   return !s.empty() && end == s.c_str() + s.size() ? v : std::nan("");
 }
 
-// "a,b,c": `count` integers joined by commas.
+// "a,b,c": `count` integers joined by commas; a blank quantum number is
+// an empty place ("a,,c"), never a 0.
 bool numbers_joined(std::string_view s, int count) {
   int seen = 0;
   std::size_t i = 0;
@@ -72,7 +74,7 @@ bool numbers_joined(std::string_view s, int count) {
     if (i < s.size() && s[i] == '-') ++i;
     const std::size_t start = i;
     while (i < s.size() && fuzz::is_digit(s[i])) ++i;
-    if (i == start) return false;
+    if (i == start && start > 0 && s[start - 1] == '-') return false;
     ++seen;
     if (i == s.size()) return seen == count;
     if (s[i] != ',') return false;
@@ -94,7 +96,8 @@ void check_cards(const molfile::Catalogue& cat, const std::vector<std::string_vi
     check(c.gup >= 1, "a GUP below 1 was read");
     check(std::abs(c.tag) == cat.tag, "a card of another species was read");
     const double err = strtod_value(field(line, 14, 21));
-    check(c.freq_in_wavenumbers == (err < 0), "the unit of FREQ not told by the sign of ERR");
+    check(c.freq_in_wavenumbers == (!std::isnan(err) && std::signbit(err)),
+          "the unit of FREQ not told by the sign of ERR");
     if (!c.freq_in_wavenumbers)
       check(c.freq_mhz == strtod_value(field(line, 1, 13)), "FREQ is not its columns' value");
     check(c.lgint == strtod_value(field(line, 22, 29)), "LGINT is not its columns' value");
