@@ -6,8 +6,6 @@
 // level, A coefficient) up to the end of the file.
 
 #include <cstdio>
-#include <fstream>
-#include <sys/stat.h>
 #include <string>
 #include <string_view>
 
@@ -178,16 +176,8 @@ void read_transitions() {
 // A LAMDA file is not read as a transition data file: said, with the way
 // to convert it.  Only its first lines are looked at.
 void refuse_lamda_file() {
-  // A pipe is not read ahead: what is read of it would be lost to the reader.
-  struct stat st {};
-  if (::stat(std::string(file_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  std::ifstream in{std::string(file_name), std::ios::binary};
-  if (!in) return;  // opening it is left to the record I/O, which says why it fails
-  std::string head(std::size_t{1} << 16, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
   int line = 0;
-  if (molfile::starts_like_lamda(head, line))
+  if (molfile::regular_file_starts_like_lamda(file_name, line))
     recio::refuse(recio::refused_status,
                   "%.*s:%d: this is a LAMDA molecular data file, not a transition data file; "
                   "convert it with molconv first (molconv %.*s OUTPUT) and give linepop the file "

@@ -8,8 +8,12 @@
 // (the first level).  Blank lines before the first are passed over here.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cstddef>
+#include <fstream>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -70,6 +74,22 @@ inline bool starts_like_lamda(std::string_view head, int& line) {
          reads_as(first_word(text), weight) && next_value_line(rest, text, number) &&
          reads_as(first_word(text), count) && next_value_line(rest, text, number) &&
          reads_as(first_word(text), first_level) && first_level == 1;
+}
+
+// Whether the file `name` is a regular file that starts like a LAMDA
+// file; `line` as for starts_like_lamda.  Only its first 64 KiB are read,
+// and nothing of a pipe or a device, whose bytes would be lost to the
+// reader that follows; a file that cannot be opened is left to that reader.
+inline bool regular_file_starts_like_lamda(std::string_view name, int& line) {
+  const std::string path(name);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::ifstream in{path, std::ios::binary};
+  if (!in) return false;
+  std::string head(std::size_t{1} << 16, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return starts_like_lamda(head, line);
 }
 
 }  // namespace molfile

@@ -1,9 +1,6 @@
 #include "rotlad/constants_file.hpp"
 
-#include <cstddef>
-#include <fstream>
-#include <sys/stat.h>
-#include <string>
+#include <string_view>
 
 #include "molfile/lamda_signature.hpp"
 #include "recio/record_io.hpp"
@@ -16,21 +13,13 @@ namespace {
 // transition data file of it.  Only its first lines are looked at.
 void refuse_lamda_file(std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  // A pipe is not read ahead: what is read of it would be lost to the reader.
-  struct stat st {};
-  if (::stat(std::string(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  std::ifstream in{std::string(name), std::ios::binary};
-  if (!in) return;  // opening it is left to the record I/O, which says why it fails
-  std::string head(std::size_t{1} << 16, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
   int line = 0;
+  if (!molfile::regular_file_starts_like_lamda(name, line)) return;
   const int shown = static_cast<int>(name.size());
-  if (molfile::starts_like_lamda(head, line))
-    recio::refuse(recio::refused_status,
-                  "%.*s:%d: this is a LAMDA molecular data file, not a molecular constants file; "
-                  "molconv converts it to a transition data file (molconv %.*s OUTPUT)",
-                  shown, name.data(), line, shown, name.data());
+  recio::refuse(recio::refused_status,
+                "%.*s:%d: this is a LAMDA molecular data file, not a molecular constants file; "
+                "molconv converts it to a transition data file (molconv %.*s OUTPUT)",
+                shown, name.data(), line, shown, name.data());
 }
 
 }  // namespace
