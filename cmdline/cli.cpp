@@ -1,5 +1,7 @@
 #include "cmdline/cli.hpp"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <string>
 

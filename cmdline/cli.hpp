@@ -10,13 +10,18 @@
 // and blanks are refused.
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// CLI11 is a large header: only the files that build a command line
+// include it; the others see the two names this one needs.
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
 
 namespace cmdline {
 

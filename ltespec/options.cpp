@@ -1,5 +1,7 @@
 #include "ltespec/options.hpp"
 
+#include <CLI/CLI.hpp>
+
 #include <iterator>
 #include <optional>
 #include <string>

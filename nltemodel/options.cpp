@@ -1,5 +1,7 @@
 #include "nltemodel/options.hpp"
 
+#include <CLI/CLI.hpp>
+
 #include <string_view>
 
 #include "cmdline/number.hpp"

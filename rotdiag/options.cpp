@@ -1,5 +1,7 @@
 #include "rotdiag/options.hpp"
 
+#include <CLI/CLI.hpp>
+
 #include <cmath>
 
 #include "cmdline/number.hpp"

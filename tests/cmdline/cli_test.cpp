@@ -3,6 +3,8 @@
 // parser's words.
 #include <gtest/gtest.h>
 
+#include <CLI/CLI.hpp>
+
 #include <string>
 #include <vector>
 

@@ -4,6 +4,8 @@
 // the value.
 #include "cmdline/cli.hpp"
 
+#include <CLI/CLI.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
