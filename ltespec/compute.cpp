@@ -1,6 +1,7 @@
 #include "ltespec/compute.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "cmdline/number_text.hpp"
 #include "lte/partition.hpp"
@@ -19,13 +20,13 @@ std::string shortest(double v) {
 // What the partition function cannot tell at the component's Tex: a
 // level sum missing molecules above the file's highest level, or a table
 // extended beyond its range.
-void partition_warnings(const Component& c, const molfile::Model& model,
+void partition_warnings(const Component& c, const Species& sp, const molfile::Model& model,
                         const lte::PartitionValue& q, void (*warn)(const std::string&)) {
-  const std::string who = c.name + ": ";
+  const std::string who = (c.species.size() == 1 ? c.name : c.name + ", " + sp.name) + ": ";
   if (q.top_fraction > 1e-3) {
     std::string pct;
     cmdline::append_significant(pct, 100.0 * q.top_fraction, 2);
-    warn(who + "at " + shortest(c.tex_k) + " K the highest level of " + c.file + " still holds " +
+    warn(who + "at " + shortest(c.tex_k) + " K the highest level of " + sp.file + " still holds " +
          pct + " % of the molecules: Q is underestimated, and the lines overestimated");
   }
   if (q.outside != 0 && model.table) {
@@ -44,8 +45,9 @@ void partition_warnings(const Component& c, const molfile::Model& model,
 }  // namespace
 
 void compute_spectrum(const Spectrum& spectrum, const std::vector<Component>& components,
-                      const std::vector<molfile::Model>& models, const lte::ChannelGrid& grid,
-                      SpectrumResult& out, void (*warn)(const std::string&)) {
+                      const std::vector<std::vector<molfile::Model>>& models,
+                      const lte::ChannelGrid& grid, SpectrumResult& out,
+                      void (*warn)(const std::string&)) {
   out.grid = grid;
   out.total_k.assign(grid.count, 0.0);
   out.components.clear();
@@ -53,27 +55,51 @@ void compute_spectrum(const Spectrum& spectrum, const std::vector<Component>& co
   const double band_hi = grid.edge(grid.count);
   for (std::size_t k = 0; k < components.size(); ++k) {
     const Component& c = components[k];
-    const molfile::Model& model = models[k];
-    const lte::PartitionValue q = lte::Partition(model).at(c.tex_k);
-    partition_warnings(c, model, q, warn);
     lte::OpacityProfile profile;
     profile.convention = spectrum.convention;
     profile.vlsr_kms = c.vlsr_kms;
     profile.fwhm_kms = c.fwhm_kms;
-    const std::vector<lte::OpacityLine> lines =
-        lte::opacity_lines(model, q, c.tex_k, c.column_cm2, profile, band_lo, band_hi);
     ComponentSpectrum cs;
     cs.name = c.name;
-    for (const lte::OpacityLine& l : lines) {
-      if (l.lo_hz < l.hi_hz && l.lo_hz < band_hi && l.hi_hz > band_lo) {
-        ++cs.lines_reaching;
-        cs.rest_hz = l.rest_hz;
+    // The lines of every species, one after the other: the channel
+    // averages take them in any order.
+    std::vector<lte::OpacityLine> lines;
+    std::vector<std::size_t> species_end;  // lines[species_end[s-1], species_end[s])
+    for (std::size_t s = 0; s < c.species.size(); ++s) {
+      const Species& sp = c.species[s];
+      const molfile::Model& model = models[k][s];
+      const lte::PartitionValue q = lte::Partition(model).at(c.tex_k);
+      partition_warnings(c, sp, model, q, warn);
+      const std::vector<lte::OpacityLine> own =
+          lte::opacity_lines(model, q, c.tex_k, sp.column_cm2, profile, band_lo, band_hi);
+      SpeciesSpectrum ss;
+      ss.name = sp.name;
+      for (const lte::OpacityLine& l : own) {
+        if (l.lo_hz < l.hi_hz && l.lo_hz < band_hi && l.hi_hz > band_lo) {
+          ++ss.lines_reaching;
+          cs.rest_hz = l.rest_hz;
+        }
       }
+      cs.lines_reaching += ss.lines_reaching;
+      lines.insert(lines.end(), own.begin(), own.end());
+      species_end.push_back(lines.size());
+      cs.species.push_back(std::move(ss));
     }
     lte::ChannelAverages averages;
     lte::component_brightness(grid, profile, lines, c.tex_k, spectrum.background_k,
                               spectrum.beam, c.size_arcsec, averages, cs.t_k);
     cs.tau = std::move(averages.tau);
+    // Each species' own opacity, where there are several: the mean of a
+    // sum is the sum of the means, so these add up to the component's.
+    if (c.species.size() > 1) {
+      std::size_t begin = 0;
+      for (std::size_t s = 0; s < c.species.size(); ++s) {
+        const std::span<const lte::OpacityLine> own(lines.data() + begin, species_end[s] - begin);
+        lte::channel_averages(grid, profile, own, averages);
+        cs.species[s].tau = std::move(averages.tau);
+        begin = species_end[s];
+      }
+    }
     // The dilution grows with frequency for a dish: its largest value is
     // at the top of the band.
     cs.eta_max = std::max(lte::dilution(spectrum.beam, c.size_arcsec, grid.centre(0)),
@@ -92,7 +118,10 @@ void compute_spectrum(const Spectrum& spectrum, const std::vector<Component>& co
          "added (components along one line of sight are not modelled)");
   }
   for (const ComponentSpectrum& cs : out.components)
-    if (cs.lines_reaching == 0) warn(cs.name + ": no line reaches into the band");
+    for (const SpeciesSpectrum& ss : cs.species)
+      if (ss.lines_reaching == 0)
+        warn((cs.species.size() == 1 ? cs.name : cs.name + ", " + ss.name) +
+             ": no line reaches into the band");
 }
 
 }  // namespace ltespec

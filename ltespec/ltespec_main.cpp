@@ -63,6 +63,7 @@ void unique_names(std::vector<Component>& components) {
     } while (seen.count(name) > 0);
     seen[name] = 0;
     c.name = name;
+    if (c.species.size() == 1) c.species.front().name = name;
   }
 }
 
@@ -120,7 +121,8 @@ void ltespec_main() {
   std::vector<Component>& components = request.components;
   {
     int from_stdin = request.model_file && *request.model_file == "-" ? 1 : 0;
-    for (const Component& c : components) from_stdin += c.file == "-" ? 1 : 0;
+    for (const Component& c : components)
+      for (const Species& sp : c.species) from_stdin += sp.file == "-" ? 1 : 0;
     if (from_stdin > 1) end_with_message("standard input (-) can be read only once", failure_status, true);
   }
   unique_names(components);
@@ -144,23 +146,30 @@ void ltespec_main() {
   }
 
   // The molecules.
-  std::vector<molfile::Model> models(components.size());
+  std::vector<std::vector<molfile::Model>> models(components.size());
+  std::size_t species_count = 0;
   for (std::size_t k = 0; k < components.size(); ++k) {
-    const Component& c = components[k];
-    const molfile::LoadResult loaded =
-        molfile::load_model(c.file, c.format, c.partition_table, models[k]);
-    switch (loaded.status) {
-      case molfile::LoadStatus::unreadable: end_with_message(loaded.message, failure_status);
-      case molfile::LoadStatus::refused: end_with_message(loaded.message, refused_status);
-      case molfile::LoadStatus::loaded: break;
+    models[k].resize(components[k].species.size());
+    for (std::size_t s = 0; s < components[k].species.size(); ++s) {
+      const Species& sp = components[k].species[s];
+      const molfile::LoadResult loaded =
+          molfile::load_model(sp.file, sp.format, sp.partition_table, models[k][s]);
+      switch (loaded.status) {
+        case molfile::LoadStatus::unreadable: end_with_message(loaded.message, failure_status);
+        case molfile::LoadStatus::refused: end_with_message(loaded.message, refused_status);
+        case molfile::LoadStatus::loaded: break;
+      }
+      note_read(sp.file);
+      if (sp.partition_table) note_read(*sp.partition_table);
+      for (const std::string& w : loaded.warnings) warn(w);
+      ++species_count;
     }
-    note_read(c.file);
-    if (c.partition_table) note_read(*c.partition_table);
-    for (const std::string& w : loaded.warnings) warn(w);
   }
 
+  // Each species keeps its opacity per channel: the memory grows with
+  // the species.
   std::string too_much;
-  if (!within_memory(grid.count, components.size(), too_much))
+  if (!within_memory(grid.count, species_count, too_much))
     end_with_message(too_much, failure_status);
 
   SpectrumResult result;

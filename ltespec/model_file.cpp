@@ -193,14 +193,15 @@ class Reader {
                     where))
       return false;
     Component c;
+    Species sp;
     std::optional<std::string> file;
     std::optional<std::string> name;
-    if (!text(t, "file", file) || !text(t, "partition_table", c.partition_table) ||
+    if (!text(t, "file", file) || !text(t, "partition_table", sp.partition_table) ||
         !text(t, "name", name))
       return false;
     if (!file) return fail(t.source(), "missing key \"file\" in [[component]]");
     bool has_size = false;
-    if (!required_number(t, "column_cm2", Range::non_negative, c.column_cm2, where) ||
+    if (!required_number(t, "column_cm2", Range::non_negative, sp.column_cm2, where) ||
         !required_number(t, "tex_k", Range::positive, c.tex_k, where) ||
         !required_number(t, "fwhm_kms", Range::positive, c.fwhm_kms, where) ||
         !number(t, "vlsr_kms", Range::any, c.vlsr_kms) ||
@@ -219,10 +220,13 @@ class Reader {
     if (has_size && !beam_given_)
       return fail(t.get("size_arcsec")->source(),
                   "\"size_arcsec\" needs a beam: \"beam\" or \"dish\" in [spectrum]");
-    c.file = resolve(*file);
-    if (c.partition_table) c.partition_table = resolve(*c.partition_table);
+    sp.file = resolve(*file);
+    if (sp.partition_table) sp.partition_table = resolve(*sp.partition_table);
     c.name = name ? *name : file_stem(*file);
     c.explicit_name = name.has_value();
+    sp.name = c.name;
+    sp.explicit_name = c.explicit_name;
+    c.species.push_back(std::move(sp));
     request_.components.push_back(std::move(c));
     return true;
   }

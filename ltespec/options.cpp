@@ -51,6 +51,7 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
   app.footer(footer);
   using cmdline::Range;
   Component c;
+  Species sp;
   Spectrum& s = request.spectrum;
   Outputs& out = request.outputs;
   std::vector<std::string> files;
@@ -59,7 +60,7 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
   double rest = 0;
 
   // The component.
-  CLI::Option* column = cmdline::add_number(app, "-N,--column", c.column_cm2,
+  CLI::Option* column = cmdline::add_number(app, "-N,--column", sp.column_cm2,
                                             "total column density, cm-2", Range::non_negative);
   CLI::Option* tex =
       cmdline::add_number(app, "-T,--tex", c.tex_k, "excitation temperature, K", Range::positive);
@@ -72,20 +73,20 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
       "FWHM of the source, arcsec (default: it fills the beam); needs --beam or --dish",
       Range::positive);
   CLI::Option* table =
-      app.add_option("--partition-table", c.partition_table,
+      app.add_option("--partition-table", sp.partition_table,
                      "partition function of a catalogue file: the JPL catdir.cat, the CDMS "
                      "partition-function table, or a two-column table T Q")
           ->type_name("TABLE");
   CLI::Option* format =
       app.add_option_function<std::string>(
              "--format",
-             [&c](const std::string& kind) {
+             [&sp](const std::string& kind) {
                if (kind == "data")
-                 c.format = molfile::Format::data;
+                 sp.format = molfile::Format::data;
                else if (kind == "lamda")
-                 c.format = molfile::Format::lamda;
+                 sp.format = molfile::Format::lamda;
                else if (kind == "cat")
-                 c.format = molfile::Format::catalogue;
+                 sp.format = molfile::Format::catalogue;
                else
                  throw CLI::ValidationError("--format: the format is data, lamda or cat, not \"" +
                                             kind + "\"");
@@ -222,8 +223,10 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
                             " changes nothing without --size: the source fills the beam");
   for (const std::string& file : files) {
     Component one = c;
-    one.file = file;
     one.name = file_stem(file);
+    one.species.push_back(sp);
+    one.species.back().file = file;
+    one.species.back().name = one.name;
     request.components.push_back(std::move(one));
   }
   return parsed;

@@ -53,8 +53,13 @@ plot::Figure spectrum_figure(const SpectrumResult& result, const std::vector<Com
   total.label = result.components.size() > 1 ? "sum" : result.components.front().name;
   fig.series.push_back(std::move(total));
   for (const Component& c : components) {
-    std::string note = c.name + ": N = " + significant(c.column_cm2) + " cm^{-2}, T_{ex} = " +
-                       significant(c.tex_k) + " K, Δv = " + significant(c.fwhm_kms) + " km/s";
+    std::string note = c.name + ": N = ";
+    for (std::size_t k = 0; k < c.species.size(); ++k) {
+      if (c.species.size() > 1) note += (k > 0 ? ", " : "") + c.species[k].name + " ";
+      note += significant(c.species[k].column_cm2);
+    }
+    note += " cm^{-2}, T_{ex} = " + significant(c.tex_k) + " K, Δv = " +
+            significant(c.fwhm_kms) + " km/s";
     if (c.vlsr_kms != 0.0) note += ", v = " + significant(c.vlsr_kms) + " km/s";
     if (c.size_arcsec > 0.0) note += ", " + significant(c.size_arcsec) + "\"";
     fig.notes.push_back(std::move(note));

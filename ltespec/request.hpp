@@ -10,21 +10,32 @@
 #include "lte/spectrum.hpp"
 #include "lte/velocity.hpp"
 #include "molfile/load_model.hpp"
+#include "ltespec/free_value.hpp"
 #include "physics/constants.hpp"
 
 namespace ltespec {
 
-struct Component {
+// One molecule of a component: its file, how much of it there is, and
+// the name its columns and curves carry.
+struct Species {
   std::string file;                              // the molecule's file ("-": standard input)
   std::optional<std::string> partition_table;    // for a catalogue file
   molfile::Format format = molfile::Format::detect;
   std::string name;                              // tau_NAME and the plot's legend
-  bool explicit_name = false;                    // given in the model file (else the stem)
+  bool explicit_name = false;                    // given in the model file
   double column_cm2 = 0;
+};
+
+// One gas: one excitation temperature, velocity, line width and size for
+// all its species, whose opacities add before the exponential.
+struct Component {
+  std::string name;                              // empty until named (species_names.hpp)
+  bool explicit_name = false;                    // given in the model file
   double tex_k = 0;
   double fwhm_kms = 0;
   double vlsr_kms = 0;
   double size_arcsec = 0;                        // 0: fills the beam
+  std::vector<Species> species;
 };
 
 struct Spectrum {
@@ -52,6 +63,7 @@ struct Request {
   std::optional<std::string> model_file;         // --model
   std::vector<std::string> command;              // the words of the command, for HISTORY
   std::vector<std::string> notes;                // said on standard error before the run
+  std::vector<FreeValue> free_values;            // ltefit's: the model file's tables of values
 };
 
 // The stem of a file name: "dir/co.lamda" -> "co", "-" -> "stdin".

@@ -57,17 +57,17 @@ TEST(ModelFile, ReadsEveryKeyAndTakesNamesFromTheModelsFolder) {
   EXPECT_EQ(r.spectrum.convention, lte::VelocityConvention::optical);
   ASSERT_EQ(r.components.size(), 2u);
   const auto& a = r.components[0];
-  EXPECT_EQ(a.file, "models/co.lamda");
+  EXPECT_EQ(a.species.at(0).file, "models/co.lamda");
   EXPECT_EQ(a.name, "core");
-  EXPECT_EQ(a.column_cm2, 1e16);
+  EXPECT_EQ(a.species.at(0).column_cm2, 1e16);
   EXPECT_EQ(a.tex_k, 20.5);
   EXPECT_EQ(a.fwhm_kms, 2.0);
   EXPECT_EQ(a.vlsr_kms, -3.0);
   EXPECT_EQ(a.size_arcsec, 10.0);
-  EXPECT_FALSE(a.partition_table.has_value());
+  EXPECT_FALSE(a.species.at(0).partition_table.has_value());
   const auto& b = r.components[1];
-  EXPECT_EQ(b.file, "/abs/x.cat");
-  EXPECT_EQ(b.partition_table, "models/tables/x.txt");
+  EXPECT_EQ(b.species.at(0).file, "/abs/x.cat");
+  EXPECT_EQ(b.species.at(0).partition_table, "models/tables/x.txt");
   EXPECT_EQ(b.name, "x");
   EXPECT_EQ(b.vlsr_kms, 0.0);
   EXPECT_EQ(b.size_arcsec, 0.0);
@@ -78,7 +78,7 @@ TEST(ModelFile, ReadsEveryKeyAndTakesNamesFromTheModelsFolder) {
             ModelStatus::read);
   EXPECT_EQ(d.spectrum.background_k, 2.725);
   EXPECT_EQ(d.spectrum.convention, lte::VelocityConvention::radio);
-  EXPECT_EQ(d.components[0].file, "co.lamda");
+  EXPECT_EQ(d.components[0].species.at(0).file, "co.lamda");
 }
 
 TEST(ModelFile, BadModelsNameTheFileTheLineAndTheKey) {
