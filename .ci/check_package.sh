@@ -2,8 +2,8 @@
 # Checks the Debian package built by `make package`: unpacks it into a
 # temporary folder and checks that
 #   - every program of the tree is in it with its manual page, gzip-
-#     compressed, and runs (--version); ltespec, rotdiag and nltemodel whenever the
-#     build made them (it does when their libraries are installed);
+#     compressed, and runs (--version); ltespec, rotdiag, nltemodel and ltefit whenever
+#     the build made them (it does when their libraries are installed);
 #   - its dependencies are those of its binaries: every shared library a
 #     binary needs comes from a package named in Depends, libc6 with a
 #     version;
@@ -41,13 +41,13 @@ fault() {
 version=$(sed -n 's/^project(rotlines VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 doc=usr/share/doc/rotlines
 
-# The programs: the four that every build makes, and the three that need
+# The programs: the four that every build makes, and the four that need
 # the libraries, whenever the build made them.
 programs=()
 for program in rotlad linepop molconv ltemodel; do
   [ -f "$program/CMakeLists.txt" ] && programs+=("$program")
 done
-for program in ltespec rotdiag nltemodel; do
+for program in ltespec rotdiag nltemodel ltefit; do
   if [ -x "build-package/$program/$program" ] || [ -e "$root/usr/bin/$program" ]; then
     programs+=("$program")
   fi

@@ -1,0 +1,28 @@
+#include "ltefit/spectrum_fit.hpp"
+
+namespace ltefit {
+
+fit::FitOutcome fit_spectrum(const fit::LeastSquaresProblem& problem, const std::vector<Kind>& kinds,
+                        const std::vector<double>& start, bool use_grid) {
+  long evaluations = 0;
+  const std::vector<std::vector<double>> starts =
+      use_grid ? grid_starts(problem, kinds, start, grid_points_fitted, evaluations)
+               : std::vector<std::vector<double>>{start};
+  fit::FitOutcome best;
+  bool have = false;
+  for (const std::vector<double>& s : starts) {
+    fit::LeastSquaresProblem budgeted = problem;
+    budgeted.max_evaluations = std::max(1L, problem.max_evaluations - evaluations);
+    fit::FitOutcome f = fit::fit_least_squares(budgeted, s);
+    evaluations += f.evaluations;
+    if (!have || f.chi2 < best.chi2) {
+      best = std::move(f);
+      have = true;
+    }
+    if (evaluations >= problem.max_evaluations) break;
+  }
+  best.evaluations = evaluations;
+  return best;
+}
+
+}  // namespace ltefit
