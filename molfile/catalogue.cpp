@@ -63,19 +63,34 @@ bool is_comment_line(std::string_view line) noexcept {
   return first != std::string_view::npos && line[first] == '#';
 }
 
-// The number of lines of `text`: its line ends, and one more.
-std::size_t line_count(std::string_view text) noexcept {
-  std::size_t n = 1;
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p != end) {
-    const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    if (nl == nullptr) break;
-    ++n;
-    p = static_cast<const char*>(nl) + 1;
+// The lines of a text, one at a time, as RecordCursor gives them (a CR
+// before the line end left out), here where the cards' loop can have it
+// inline.
+class CardLines {
+ public:
+  explicit CardLines(std::string_view text) noexcept
+      : p_(text.data()), end_(text.data() + text.size()) {}
+
+  [[gnu::always_inline]] bool next(std::string_view& line) noexcept {
+    if (p_ == end_) return false;
+    const auto* nl = static_cast<const char*>(std::memchr(p_, '\n', static_cast<std::size_t>(end_ - p_)));
+    const char* const stop = nl == nullptr ? end_ : nl;
+    std::size_t n = static_cast<std::size_t>(stop - p_);
+    if (n != 0 && p_[n - 1] == '\r') --n;
+    line = std::string_view(p_, n);
+    p_ = nl == nullptr ? end_ : nl + 1;
+    ++number_;
+    return true;
   }
-  return n;
-}
+
+  // The 1-based number of the line last returned (0 before the first).
+  int number() const noexcept { return number_; }
+
+ private:
+  const char* p_;
+  const char* end_;
+  int number_ = 0;
+};
 
 std::string column_range(std::size_t first, std::size_t width) {
   return "columns " + std::to_string(first + 1) + "-" + std::to_string(first + width);
@@ -164,6 +179,12 @@ std::uint64_t non_digits(std::uint64_t x) noexcept {
   return (((t & (byte_ones * 0x7f)) + byte_ones * 0x76) | t) & (byte_ones * 0x80);
 }
 
+// Which of the eight characters are `c` (0x80 in their byte).
+std::uint64_t bytes_equal(std::uint64_t x, char c) noexcept {
+  const std::uint64_t t = x ^ (byte_ones * static_cast<unsigned char>(c));
+  return ~(((t & (byte_ones * 0x7f)) + byte_ones * 0x7f) | t) & (byte_ones * 0x80);
+}
+
 std::uint64_t eight_digits(std::uint64_t x) noexcept {
   x -= byte_ones * '0';
   x = (x * 10) + (x >> 8);
@@ -172,14 +193,13 @@ std::uint64_t eight_digits(std::uint64_t x) noexcept {
          32;
 }
 
-// The integer written right-aligned in the Width (1 to 8) columns that
-// end at `end`, at least 8 characters into the line: blanks, an optional
-// minus, digits that reach the last column (at least MinDigits).  False
-// for any other form.
+// The integer written right-aligned in the last Width (1 to 8) of the
+// eight characters `x`: blanks, an optional minus, digits that reach the
+// last character (at least MinDigits).  False for any other form.
 template <int Width, int MinDigits>
-bool right_aligned(const char* end, std::uint64_t& value, bool& negative) noexcept {
+[[gnu::always_inline]] inline bool right_aligned_word(std::uint64_t x, std::uint64_t& value,
+                                                      bool& negative) noexcept {
   static_assert(Width >= 1 && Width <= 8);
-  std::uint64_t x = load8(end - 8);
   // The columns before the field read as blanks.
   constexpr int outside = 8 - Width;
   if constexpr (outside > 0) {
@@ -208,6 +228,13 @@ bool right_aligned(const char* end, std::uint64_t& value, bool& negative) noexce
   return true;
 }
 
+// The same in the Width columns that end at `end`, at least 8 characters
+// into the line.
+template <int Width, int MinDigits>
+bool right_aligned(const char* end, std::uint64_t& value, bool& negative) noexcept {
+  return right_aligned_word<Width, MinDigits>(load8(end - 8), value, negative);
+}
+
 // The common card, read in one pass over its columns with no string
 // made: a line that holds every column up to its last quantum number,
 // each real field as quick_field_real takes it, each integer field as
@@ -221,7 +248,20 @@ class CommonCard {
  public:
   explicit CommonCard(std::string_view line) noexcept : line_(line.data()), size_(line.size()) {}
 
-  bool read(CatalogueCard& c) const noexcept {
+  // The columns of DR and QNFMT, and of TAG, of the last cards read here,
+  // and their values: TAG's of the last two cards with different ones (a
+  // catalogue's laboratory lines come between the others, with the tag
+  // negative).
+  struct LastColumns {
+    std::uint64_t dr_qnfmt_cols = 0;
+    int dr = 0, qnfmt = 0, used = 0;  // used: QNFMT's last digit
+    bool dr_qnfmt_held = false;
+    std::uint64_t tag_cols[2] = {};
+    int tag[2] = {};
+    bool tag_held[2] = {};
+  };
+
+  bool read(CatalogueCard& c, LastColumns& last) const noexcept {
     if (size_ < width_needed(1)) return false;
     double freq = 0, err = 0;
     int decimals = 0, ignored = 0;
@@ -240,18 +280,53 @@ class CommonCard {
     if (!real<lgint_field.first, lgint_field.width>(c.lgint, ignored) ||
         !real<elo_field.first, elo_field.width>(c.elo_cm, ignored) || c.elo_cm < 0)
       return false;
-    if (!integer<dr_field.first, dr_field.width>(c.dr)) {
-      if (!blank<dr_field.first, dr_field.width>()) return false;
-      c.dr = 0;
-    }
-    if (!integer<gup_field.first, gup_field.width>(c.gup) &&
+    if (!small_count<gup_field.first>(c.gup) && !integer<gup_field.first, gup_field.width>(c.gup) &&
         !letter_coded<gup_field.first, gup_field.width>(c.gup))
       return false;
-    if (c.gup < 1 || !integer<tag_field.first, tag_field.width>(c.tag) ||
-        !integer<qnfmt_field.first, qnfmt_field.width>(c.qnfmt))
-      return false;
-    const int used = c.qnfmt % 10;
-    if (c.qnfmt < 0 || used < 1 || used > qn_fields || size_ < width_needed(used)) return false;
+    if (c.gup < 1) return false;
+    // DR, TAG and QNFMT, mostly the same from card to card: taken from
+    // the last cards read where their columns are the same.
+    std::uint32_t qnfmt_cols = 0;
+    std::uint16_t dr_cols = 0;
+    std::memcpy(&qnfmt_cols, line_ + qnfmt_field.first, sizeof qnfmt_cols);
+    std::memcpy(&dr_cols, line_ + dr_field.first, sizeof dr_cols);
+    const std::uint64_t dr_qnfmt_cols = (std::uint64_t{dr_cols} << 32) | qnfmt_cols;
+    if (!last.dr_qnfmt_held || dr_qnfmt_cols != last.dr_qnfmt_cols) {
+      if (!integer<dr_field.first, dr_field.width>(c.dr)) {
+        if (!blank<dr_field.first, dr_field.width>()) return false;
+        c.dr = 0;
+      }
+      if (!integer<qnfmt_field.first, qnfmt_field.width>(c.qnfmt)) return false;
+      const int used = c.qnfmt % 10;
+      if (c.qnfmt < 0 || used < 1 || used > qn_fields) return false;
+      last.dr_qnfmt_cols = dr_qnfmt_cols;
+      last.dr = c.dr;
+      last.qnfmt = c.qnfmt;
+      last.used = used;
+      last.dr_qnfmt_held = true;
+    }
+    c.dr = last.dr;
+    c.qnfmt = last.qnfmt;
+    const int used = last.used;
+    std::uint64_t tag_cols = 0;  // the seven columns of TAG
+    std::memcpy(&tag_cols, line_ + tag_field.first, sizeof tag_cols);
+    tag_cols &= ~std::uint64_t{0} >> 8;
+    if (last.tag_held[0] && tag_cols == last.tag_cols[0]) {
+      c.tag = last.tag[0];
+    } else if (last.tag_held[1] && tag_cols == last.tag_cols[1]) {
+      c.tag = last.tag[1];
+      std::swap(last.tag_cols[0], last.tag_cols[1]);
+      std::swap(last.tag[0], last.tag[1]);
+    } else {
+      if (!integer<tag_field.first, tag_field.width>(c.tag)) return false;
+      last.tag_cols[1] = last.tag_cols[0];
+      last.tag[1] = last.tag[0];
+      last.tag_held[1] = last.tag_held[0];
+      last.tag_cols[0] = tag_cols;
+      last.tag[0] = c.tag;
+      last.tag_held[0] = true;
+    }
+    if (size_ < width_needed(used)) return false;
     return label(used, c.label);
   }
 
@@ -271,14 +346,35 @@ class CommonCard {
     static_assert(Width <= 15 && Width >= 5);
     // The usual form, four decimals: "   1002.2660", " -0.0004".
     if (line_[First + Width - 5] == '.') {
-      std::uint32_t fx = 0;
-      std::memcpy(&fx, line_ + First + Width - 4, sizeof fx);
-      const std::uint64_t f8 = (std::uint64_t{fx} << 32) | (byte_ones * '0' >> 32);
-      std::uint64_t whole = 0;
+      // The four columns before the point and the four decimals, the
+      // point left out, are one word of eight characters.  Where the
+      // columns before them are blank, the word reads as the integer M;
+      // where they hold the leading digits, the word is all digits.
+      static_assert(First + Width >= 9);
+      constexpr std::size_t whole_cols = Width - 5;
+      const char* const point = line_ + First + whole_cols;
+      std::uint32_t low_whole = 0, frac = 0;
+      std::memcpy(&low_whole, point - 4, sizeof low_whole);
+      std::memcpy(&frac, point + 1, sizeof frac);
+      const std::uint64_t low = std::uint64_t{low_whole} | (std::uint64_t{frac} << 32);
+      std::uint64_t m = 0;
       bool minus = false;
-      if (non_digits(f8) == 0 &&
-          right_aligned<static_cast<int>(Width) - 5, 0>(line_ + First + Width - 5, whole, minus)) {
-        const std::uint64_t m = whole * 10000 + eight_digits(f8);
+      bool taken = false;
+      if constexpr (whole_cols <= 4) {
+        taken = right_aligned_word<static_cast<int>(whole_cols) + 4, 4>(low, m, minus);
+      } else if (blank<First, whole_cols - 4>()) {
+        taken = right_aligned_word<8, 4>(low, m, minus);
+      } else if (non_digits(low) == 0) {
+        // The leading digits, right-aligned in the columns before.
+        constexpr std::size_t lead_cols = whole_cols - 4;
+        static_assert(lead_cols <= 8);
+        std::uint64_t lead = 0;
+        std::memcpy(reinterpret_cast<char*>(&lead) + (8 - lead_cols), line_ + First, lead_cols);
+        std::uint64_t high = 0;
+        taken = right_aligned_word<static_cast<int>(lead_cols), 1>(lead, high, minus);
+        m = high * 100000000 + eight_digits(low);
+      }
+      if (taken) {
         const double magnitude = m == 0 ? 0.0 : static_cast<double>(m) / 1e4;
         out = minus ? -magnitude : magnitude;
         decimals = 4;
@@ -307,6 +403,25 @@ class CommonCard {
     const double magnitude = m == 0 ? 0.0 : static_cast<double>(m) / exact_pow10[frac];
     out = negative ? -magnitude : magnitude;
     decimals = frac;
+    return true;
+  }
+
+  // Three columns holding "  7", " 45" or "123".
+  template <std::size_t First>
+  bool small_count(int& out) const noexcept {
+    const char a = line_[First], b = line_[First + 1], d = line_[First + 2];
+    if (!is_digit(d)) return false;
+    if (is_digit(b)) {
+      if (is_digit(a)) {
+        out = (a - '0') * 100 + (b - '0') * 10 + (d - '0');
+        return true;
+      }
+      if (a != ' ') return false;
+      out = (b - '0') * 10 + (d - '0');
+      return true;
+    }
+    if (a != ' ' || b != ' ') return false;
+    out = d - '0';
     return true;
   }
 
@@ -372,40 +487,97 @@ class CommonCard {
     return true;
   }
 
+  // Whether the first `used` (1 to 6) two-column numbers from `f` are all
+  // in the plain forms " 5" and "12": a digit after a blank or a digit
+  // other than 0.  The twelve columns from `f` are in the line.
+  static bool plain_numbers(const char* f, int used) noexcept {
+    constexpr std::uint64_t seconds = 0x8000800080008000u;  // the second column of each
+    std::uint64_t head = 0, tail = 0;
+    std::memcpy(&head, f, sizeof head);
+    std::memcpy(&tail, f + 4, sizeof tail);  // numbers 3 to 6
+    const auto bad = [](std::uint64_t x) noexcept {
+      const std::uint64_t nd = non_digits(x);
+      return (nd & seconds) |
+             (((nd & ~bytes_equal(x, ' ')) | bytes_equal(x, '0')) & (seconds >> 8));
+    };
+    // The bytes of the numbers used, in each word.
+    const auto n = static_cast<unsigned>(used);
+    const std::uint64_t in_head = n >= 4 ? ~std::uint64_t{0} : (std::uint64_t{1} << (16 * n)) - 1;
+    const std::uint64_t in_tail = n <= 4 ? 0 : ((std::uint64_t{1} << (16 * (n - 4))) - 1) << 32;
+    return ((bad(head) & in_head) | (bad(tail) & in_tail)) == 0;
+  }
+
+  // The Used numbers of a state in plain_numbers' forms, from `f`,
+  // written at `p`, each with a comma after it: "12," or, the blank left
+  // out, "5,".  Four characters are stored for each.  Returns the end.
+  template <int Used>
+  static char* plain_state(const char* f, char* p) noexcept {
+    for (int k = 0; k < Used; ++k, f += qn_width) {
+      std::uint16_t two = 0;
+      std::memcpy(&two, f, sizeof two);
+      const bool blank = f[0] == ' ';
+      const std::uint32_t text = (std::uint32_t{two} | (std::uint32_t{','} << 16)) >> (blank ? 8 : 0);
+      std::memcpy(p, &text, sizeof text);
+      p += blank ? 2 : 3;
+    }
+    return p;
+  }
+
   // The label as CardReader::label writes it: " 5", "12" and "-5" as they
-  // stand, "A0" (100) and "a3" (-13) as their values.
+  // stand, "A0" (100) and "a3" (-13) as their values.  Each number is
+  // written with a comma after it, the blank of " 5" stored and passed
+  // over; the last comma of a state becomes " - ", or goes.
   bool label(int used, CardLabel& out) const noexcept {
-    char buf[CardLabel::capacity];
+    if (used < 1) return false;
+    char buf[CardLabel::capacity + 2];
     char* p = buf;
     for (int state = 0; state < 2; ++state) {
-      if (state == 1) p = std::copy_n(" - ", 3, p);
       const char* f = line_ + (state == 0 ? upper_qn_first : lower_qn_first);
-      for (int k = 0; k < used; ++k, f += qn_width) {
-        if (k > 0) *p++ = ',';
-        const char a = f[0], b = f[1];
-        if (!is_digit(b)) return false;
-        if (a == ' ') {
+      if (size_ >= lower_qn_first + qn_fields * qn_width && plain_numbers(f, used)) {
+        switch (used) {
+          case 1: p = plain_state<1>(f, p); break;
+          case 2: p = plain_state<2>(f, p); break;
+          case 3: p = plain_state<3>(f, p); break;
+          case 4: p = plain_state<4>(f, p); break;
+          case 5: p = plain_state<5>(f, p); break;
+          default: p = plain_state<6>(f, p); break;
+        }
+      } else {
+        for (int k = 0; k < used; ++k, f += qn_width) {
+          const char a = f[0], b = f[1];
+          if (!is_digit(b)) return false;
+          if (a == ' ' || (a >= '1' && a <= '9') || (a == '-' && b != '0')) {
+            p[0] = a;
+            p += a != ' ';
+            p[0] = b;
+            p[1] = ',';
+            p += 2;
+            continue;
+          }
+          if (a >= 'A' && a <= 'Z') {
+            const int v = (10 + (a - 'A')) * 10 + (b - '0');  // 100 to 359
+            *p++ = static_cast<char>('0' + v / 100);
+            *p++ = static_cast<char>('0' + v / 10 % 10);
+          } else if (a >= 'a' && a <= 'z') {
+            const int v = (1 + (a - 'a')) * 10 + (b - '0');  // minus 10 to 269
+            *p++ = '-';
+            if (v >= 100) *p++ = static_cast<char>('0' + v / 100);
+            *p++ = static_cast<char>('0' + v / 10 % 10);
+          } else {
+            return false;
+          }
           *p++ = b;
-        } else if ((is_digit(a) && a != '0') || (a == '-' && b != '0')) {
-          *p++ = a;
-          *p++ = b;
-        } else if (a >= 'A' && a <= 'Z') {
-          const int v = (10 + (a - 'A')) * 10 + (b - '0');  // 100 to 359
-          *p++ = static_cast<char>('0' + v / 100);
-          *p++ = static_cast<char>('0' + v / 10 % 10);
-          *p++ = b;
-        } else if (a >= 'a' && a <= 'z') {
-          const int v = (1 + (a - 'a')) * 10 + (b - '0');  // minus 10 to 269
-          *p++ = '-';
-          if (v >= 100) *p++ = static_cast<char>('0' + v / 100);
-          *p++ = static_cast<char>('0' + v / 10 % 10);
-          *p++ = b;
-        } else {
-          return false;
+          *p++ = ',';
         }
       }
+      if (state == 0) {
+        p[-1] = ' ';
+        p[0] = '-';
+        p[1] = ' ';
+        p += 2;
+      }
     }
-    out.assign(buf, static_cast<std::size_t>(p - buf));
+    out.assign(buf, static_cast<std::size_t>(p - 1 - buf));
     return true;
   }
 
@@ -589,7 +761,7 @@ class CardReader {
 };
 
 // The first line that holds something: neither blank nor a '#' comment.
-bool first_content_line(RecordCursor& lines, std::string_view& line) {
+bool first_content_line(CardLines& lines, std::string_view& line) {
   while (lines.next(line))
     if (!is_blank_line(line) && !is_comment_line(line)) return true;
   return false;
@@ -598,7 +770,7 @@ bool first_content_line(RecordCursor& lines, std::string_view& line) {
 // Whether `text`, from the line after an HTML line, holds a CDMS search
 // form's rows: the line after the one that opens preformatted text.  Its
 // line number in `row_line`.
-bool search_form_page(RecordCursor lines, std::string_view line, int& row_line) {
+bool search_form_page(CardLines lines, std::string_view line, int& row_line) {
   do {
     if (opens_preformatted(line)) {
       // The first row, on the line of "<pre>" or the next.
@@ -673,14 +845,14 @@ bool find_repeat(const std::vector<CatalogueCard>& cards, int& first, int& secon
 }  // namespace
 
 bool looks_like_catalogue(std::string_view text) {
-  RecordCursor lines(text);
+  CardLines lines(text);
   std::string_view line;
   if (!first_content_line(lines, line)) return false;
   int row_line = 0;
   if (is_markup(line)) return search_form_page(lines, line, row_line);
   std::string what;
   if (is_jpl_query_header(line)) {
-    RecordCursor after = lines;
+    CardLines after = lines;
     std::string_view card;
     if (first_content_line(after, card) && CardReader(card, what).identifying_fields()) return true;
   }
@@ -693,9 +865,10 @@ bool read_catalogue(std::string_view text, Catalogue& out, ReadError& err,
                     ReadWarnings* warnings) {
   if (warnings != nullptr) warnings->clear();
   out = Catalogue{};
-  // One card per line: the lines counted once, the cards held without
-  // spare room.
-  out.cards.reserve(line_count(text));
+  // Room for a card on every line of 55 columns and its line end, the
+  // most a text of this size holds but for short lines: the cards never
+  // move, and the room that no card takes is never touched.
+  out.cards.reserve(text.size() / (qnfmt_field.first + qnfmt_field.width + 1) + 1);
   const auto refuse = [&](int line, std::string what) {
     out = Catalogue{};
     err.line = line;
@@ -705,18 +878,19 @@ bool read_catalogue(std::string_view text, Catalogue& out, ReadError& err,
   const auto warn = [&](int line, std::string what) {
     if (warnings != nullptr) warnings->push_back({line, std::move(what)});
   };
-  RecordCursor lines(text);
+  CardLines lines(text);
   std::string_view line;
   std::string what;
   int first_line = 0;
   int first_blank_qn = 0;
   std::size_t blank_qn_cards = 0;
+  CommonCard::LastColumns last_columns;
   while (lines.next(line)) {
     const int number = lines.number();
     // One card per line.  From the second card on, the common form of a
     // card is read first; what it does not take is looked at in full.
     CatalogueCard& card = out.cards.emplace_back();
-    if (first_line == 0 || !CommonCard(line).read(card)) {
+    if (first_line == 0 || !CommonCard(line).read(card, last_columns)) {
       if (is_blank_line(line)) {
         out.cards.pop_back();
         continue;
@@ -782,8 +956,6 @@ bool read_catalogue(std::string_view text, Catalogue& out, ReadError& err,
              (blank_qn_cards > 1 ? " (and on " + std::to_string(blank_qn_cards - 1) + " more)"
                                  : std::string()) +
              "; it is left blank in the label, not taken as 0");
-  // Blank lines took room for no card: given back when they were many.
-  if (out.cards.capacity() - out.cards.size() > out.cards.size() / 8) out.cards.shrink_to_fit();
   return true;
 }
 
