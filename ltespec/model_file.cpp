@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 // toml++ compiled into this file, reporting what it cannot read through
@@ -41,7 +42,8 @@ std::string about(std::string_view key, std::string_view what) {
 
 class Reader {
  public:
-  Reader(const std::string& path, Request& request) : path_(path), request_(request) {
+  Reader(const std::string& path, Request& request, bool allow_free)
+      : path_(path), request_(request), allow_free_(allow_free) {
     const std::filesystem::path p(path);
     if (path != "-") folder_ = p.parent_path();
   }
@@ -108,6 +110,10 @@ class Reader {
       v = static_cast<double>(i->get());
     } else if (const auto* f = node->as_floating_point()) {
       v = f->get();
+    } else if (node->is_table()) {
+      return fail(node->source(),
+                  about(key, "must be a number: only column_cm2, tex_k, vlsr_kms and fwhm_kms "
+                             "may be free values (ltefit)"));
     } else {
       return fail(node->source(), about(key, "must be a number"));
     }
@@ -186,26 +192,141 @@ class Reader {
     return true;
   }
 
-  bool read_component(const toml::table& t) {
-    const char* where = "[[component]]";
-    if (!only_known(t, {"file", "column_cm2", "tex_k", "fwhm_kms", "vlsr_kms", "size_arcsec",
-                        "partition_table", "name"},
-                    where))
+  // A number of a component or species that ltefit may fit: a number, or
+  // with allow_free a table { start, min, max } or { same_as }, recorded
+  // in request_.free_values (the held value is the start; 0 for same_as).
+  bool fittable(const toml::table& table, std::string_view key, Range range, double& out,
+                bool& present, std::size_t component, std::optional<std::size_t> species) {
+    const toml::node* node = table.get(key);
+    const toml::table* free = node ? node->as_table() : nullptr;
+    if (!free) return number(table, key, range, out, present);
+    present = true;
+    const std::size_t line = node->source().begin.line;
+    if (!allow_free_)
+      return fail(line, std::string(key) + ": a free value is for ltefit; ltespec needs a number");
+    FreeValue v;
+    v.component = component;
+    v.species = species;
+    v.key = std::string(key);
+    v.line = line;
+    if (!only_known(*free, {"start", "min", "max", "same_as"}, "a free value")) return false;
+    if (!text(*free, "same_as", v.same_as)) return false;
+    bool has_start = false, has_min = false, has_max = false;
+    double start = 0, lo = 0, hi = 0;
+    if (!number(*free, "start", range, start, has_start) ||
+        !number(*free, "min", Range::any, lo, has_min) ||
+        !number(*free, "max", Range::any, hi, has_max))
       return false;
-    Component c;
-    Species sp;
+    if (v.same_as) {
+      if (has_start || has_min || has_max)
+        return fail(line, std::string(key) + ": \"same_as\" takes no \"start\", \"min\" or \"max\"");
+      out = 0;
+    } else {
+      if (!has_start) return fail(line, std::string(key) + ": a free value needs \"start\"");
+      if (has_min && !(lo < start))
+        return fail(line, std::string(key) + ": \"min\" must be below \"start\"");
+      if (has_max && !(start < hi))
+        return fail(line, std::string(key) + ": \"max\" must be above \"start\"");
+      v.start = start;
+      if (has_min) v.min = lo;
+      if (has_max) v.max = hi;
+      out = start;
+    }
+    request_.free_values.push_back(std::move(v));
+    return true;
+  }
+
+  bool required_fittable(const toml::table& table, std::string_view key, Range range,
+                         double& out, const char* where, std::size_t component,
+                         std::optional<std::size_t> species) {
+    bool present = false;
+    if (!fittable(table, key, range, out, present, component, species)) return false;
+    if (!present)
+      return fail(table.source(), "missing key " + about(key, std::string("in ") + where));
+    return true;
+  }
+
+  // A name given twice where each must be one: the first's line in `seen`.
+  bool first_of_name(const std::string& name, const toml::table& t,
+                     std::map<std::string, std::size_t>& seen, const char* what) {
+    const std::size_t line = t.get("name")->source().begin.line;
+    const auto [at, inserted] = seen.emplace(name, line);
+    if (!inserted)
+      return fail(line, "\"name\": " + std::string(what) + " \"" + name +
+                            "\" is already named on line " + std::to_string(at->second));
+    return true;
+  }
+
+  // One species: `t` is a [[component.species]] table, or the component
+  // itself in its one-species form.
+  bool read_species(const toml::table& t, const char* where, std::size_t component,
+                    std::optional<std::size_t> index, Species& sp) {
     std::optional<std::string> file;
     std::optional<std::string> name;
     if (!text(t, "file", file) || !text(t, "partition_table", sp.partition_table) ||
         !text(t, "name", name))
       return false;
-    if (!file) return fail(t.source(), "missing key \"file\" in [[component]]");
+    if (!file) return fail(t.source(), std::string("missing key \"file\" in ") + where);
+    if (!required_fittable(t, "column_cm2", Range::non_negative, sp.column_cm2, where, component,
+                           index))
+      return false;
+    sp.file = resolve(*file);
+    if (sp.partition_table) sp.partition_table = resolve(*sp.partition_table);
+    sp.name = name ? *name : file_stem(*file);
+    sp.explicit_name = name.has_value();
+    return true;
+  }
+
+  bool read_component(const toml::table& t) {
+    const char* where = "[[component]]";
+    if (!only_known(t, {"file", "column_cm2", "tex_k", "fwhm_kms", "vlsr_kms", "size_arcsec",
+                        "partition_table", "name", "species"},
+                    where))
+      return false;
+    const std::size_t index = request_.components.size();
+    Component c;
     bool has_size = false;
-    if (!required_number(t, "column_cm2", Range::non_negative, sp.column_cm2, where) ||
-        !required_number(t, "tex_k", Range::positive, c.tex_k, where) ||
-        !required_number(t, "fwhm_kms", Range::positive, c.fwhm_kms, where) ||
-        !number(t, "vlsr_kms", Range::any, c.vlsr_kms) ||
+    bool has_vlsr = false;
+    if (!required_fittable(t, "tex_k", Range::positive, c.tex_k, where, index, std::nullopt) ||
+        !required_fittable(t, "fwhm_kms", Range::positive, c.fwhm_kms, where, index,
+                           std::nullopt) ||
+        !fittable(t, "vlsr_kms", Range::any, c.vlsr_kms, has_vlsr, index, std::nullopt) ||
         !number(t, "size_arcsec", Range::positive, c.size_arcsec, has_size))
+      return false;
+    const toml::node* species = t.get("species");
+    if (species) {
+      // The species form: the molecules in [[component.species]] tables,
+      // none in the component itself.
+      const toml::array* tables = species->as_array();
+      if (!tables || !tables->is_array_of_tables() || tables->empty())
+        return fail(species->source(), "\"species\" must be tables: [[component.species]]");
+      for (const char* key : {"file", "column_cm2", "partition_table"})
+        if (const toml::node* one = t.get(key))
+          return fail(one->source(),
+                      about(key, "goes in [[component.species]] when the component has them"));
+      std::optional<std::string> name;
+      if (!text(t, "name", name)) return false;
+      c.explicit_name = name.has_value();
+      if (name) c.name = *name;
+      std::map<std::string, std::size_t> names;
+      for (const toml::node& node : *tables) {
+        const toml::table& st = *node.as_table();
+        const char* swhere = "[[component.species]]";
+        if (!only_known(st, {"file", "column_cm2", "partition_table", "name"}, swhere))
+          return false;
+        Species sp;
+        if (!read_species(st, swhere, index, c.species.size(), sp)) return false;
+        if (sp.explicit_name && !first_of_name(sp.name, st, names, "a species")) return false;
+        c.species.push_back(std::move(sp));
+      }
+    } else {
+      Species sp;
+      if (!read_species(t, where, index, std::nullopt, sp)) return false;
+      c.name = sp.name;
+      c.explicit_name = sp.explicit_name;
+      c.species.push_back(std::move(sp));
+    }
+    if (c.explicit_name && !first_of_name(c.name, t, component_names_, "a component"))
       return false;
     if (!lte::possible_velocity(request_.spectrum.convention, c.vlsr_kms)) {
       std::string v;
@@ -220,13 +341,6 @@ class Reader {
     if (has_size && !beam_given_)
       return fail(t.get("size_arcsec")->source(),
                   "\"size_arcsec\" needs a beam: \"beam\" or \"dish\" in [spectrum]");
-    sp.file = resolve(*file);
-    if (sp.partition_table) sp.partition_table = resolve(*sp.partition_table);
-    c.name = name ? *name : file_stem(*file);
-    c.explicit_name = name.has_value();
-    sp.name = c.name;
-    sp.explicit_name = c.explicit_name;
-    c.species.push_back(std::move(sp));
     request_.components.push_back(std::move(c));
     return true;
   }
@@ -236,12 +350,14 @@ class Reader {
   std::filesystem::path folder_;
   std::string message_;
   bool beam_given_ = false;
+  bool allow_free_ = false;
+  std::map<std::string, std::size_t> component_names_;  // explicit names, and their lines
 };
 
 }  // namespace
 
 ModelStatus read_model_text(const std::string& path, std::string_view text, Request& request,
-                            std::string& message) {
+                            std::string& message, bool allow_free) {
   std::size_t line = 0;
   std::string what;
   if (!within_toml_limits(text, line, what)) {
@@ -255,7 +371,7 @@ ModelStatus read_model_text(const std::string& path, std::string_view text, Requ
               std::string(e.description());
     return ModelStatus::unreadable;
   }
-  Reader reader(path, request);
+  Reader reader(path, request, allow_free);
   if (!reader.read(parsed.table())) {
     message = reader.message();
     return ModelStatus::unreadable;
@@ -263,7 +379,8 @@ ModelStatus read_model_text(const std::string& path, std::string_view text, Requ
   return ModelStatus::read;
 }
 
-ModelStatus read_model_file(const std::string& path, Request& request, std::string& message) {
+ModelStatus read_model_file(const std::string& path, Request& request, std::string& message,
+                            bool allow_free) {
   std::string text;
   if (path == "-") {
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -282,7 +399,7 @@ ModelStatus read_model_file(const std::string& path, Request& request, std::stri
     all << in.rdbuf();
     text = all.str();
   }
-  return read_model_text(path, text, request, message);
+  return read_model_text(path, text, request, message, allow_free);
 }
 
 }  // namespace ltespec

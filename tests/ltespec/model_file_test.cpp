@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "ltespec_test_support.hpp"
@@ -153,6 +154,179 @@ TEST(ModelFile, BadModelsNameTheFileTheLineAndTheKey) {
     if (k.message.back() == ' ') {
       EXPECT_GT(message.size(), k.message.size() + 5) << message;
     }
+  }
+}
+
+// A component is one gas holding one species or several; the one-species
+// form keeps the molecule in the component itself.
+TEST(ModelFile, ComponentsHoldSpecies) {
+  const std::string text = std::string(spectrum_table) +
+                           "[[component]]\n"            // 4
+                           "name = \"cloud\"\n"
+                           "tex_k = 15\n"
+                           "fwhm_kms = 2\n"
+                           "[[component.species]]\n"    // 8
+                           "file = \"co.lamda\"\n"
+                           "column_cm2 = 1e17\n"
+                           "[[component.species]]\n"    // 11
+                           "file = \"cat/13co.cat\"\n"
+                           "partition_table = \"cat/catdir.cat\"\n"
+                           "column_cm2 = 1.4e15\n"
+                           "name = \"13CO\"\n"
+                           "[[component]]\n"            // 16
+                           "tex_k = 30\n"
+                           "fwhm_kms = 1\n"
+                           "species = [{ file = \"cs.dat\", column_cm2 = 3 }]\n" +
+                           component_table;
+  Request r;
+  std::string message;
+  ASSERT_EQ(ltespec::read_model_text("m/m.toml", text, r, message), ModelStatus::read) << message;
+  ASSERT_EQ(r.components.size(), 3u);
+  const auto& cloud = r.components[0];
+  EXPECT_EQ(cloud.name, "cloud");
+  EXPECT_TRUE(cloud.explicit_name);
+  EXPECT_EQ(cloud.tex_k, 15.0);
+  ASSERT_EQ(cloud.species.size(), 2u);
+  EXPECT_EQ(cloud.species[0].file, "m/co.lamda");
+  EXPECT_EQ(cloud.species[0].column_cm2, 1e17);
+  EXPECT_FALSE(cloud.species[0].explicit_name);
+  EXPECT_EQ(cloud.species[1].file, "m/cat/13co.cat");
+  EXPECT_EQ(cloud.species[1].partition_table, "m/cat/catdir.cat");
+  EXPECT_EQ(cloud.species[1].column_cm2, 1.4e15);
+  EXPECT_EQ(cloud.species[1].name, "13CO");
+  EXPECT_TRUE(cloud.species[1].explicit_name);
+  // Unnamed: the component's name is made when the molecules are known.
+  EXPECT_FALSE(r.components[1].explicit_name);
+  ASSERT_EQ(r.components[1].species.size(), 1u);
+  EXPECT_EQ(r.components[1].species[0].column_cm2, 3.0);
+  // The one-species form.
+  ASSERT_EQ(r.components[2].species.size(), 1u);
+  EXPECT_EQ(r.components[2].species[0].file, "m/co.lamda");
+  EXPECT_EQ(r.components[2].species[0].column_cm2, 1e16);
+  EXPECT_TRUE(r.free_values.empty());
+}
+
+// ltefit's free values: recorded where asked for, refused by ltespec.
+TEST(ModelFile, FreeValuesAreForLtefitOnly) {
+  const std::string text = std::string(spectrum_table) +
+                           "[[component]]\n"                                         // 4
+                           "name = \"warm\"\n"
+                           "tex_k = { start = 20, min = 3, max = 300 }\n"            // 6
+                           "fwhm_kms = 2\n"
+                           "vlsr_kms = { start = -1.5 }\n"                           // 8
+                           "[[component.species]]\n"
+                           "file = \"co.lamda\"\n"
+                           "column_cm2 = 1e17\n"
+                           "[[component.species]]\n"
+                           "file = \"cs.dat\"\n"
+                           "column_cm2 = { start = 1e13, min = 1e10, max = 1e16 }\n"  // 14
+                           "[[component]]\n"
+                           "file = \"co.lamda\"\n"
+                           "column_cm2 = 1e15\n"
+                           "tex_k = { same_as = \"warm\" }\n"                        // 18
+                           "fwhm_kms = 1\n";
+  Request r;
+  std::string message;
+  ASSERT_EQ(ltespec::read_model_text("m.toml", text, r, message, true), ModelStatus::read)
+      << message;
+  EXPECT_EQ(r.components[0].tex_k, 20.0);
+  EXPECT_EQ(r.components[0].vlsr_kms, -1.5);
+  EXPECT_EQ(r.components[0].species[1].column_cm2, 1e13);
+  EXPECT_EQ(r.components[1].tex_k, 0.0);
+  const struct {
+    std::size_t component;
+    std::optional<std::size_t> species;
+    const char* key;
+    std::optional<double> start, min, max;
+    std::optional<std::string> same_as;
+    std::size_t line;
+  } expected[] = {
+      {0, std::nullopt, "tex_k", 20.0, 3.0, 300.0, std::nullopt, 6},
+      {0, std::nullopt, "vlsr_kms", -1.5, std::nullopt, std::nullopt, std::nullopt, 8},
+      {0, 1, "column_cm2", 1e13, 1e10, 1e16, std::nullopt, 14},
+      {1, std::nullopt, "tex_k", std::nullopt, std::nullopt, std::nullopt, "warm", 18},
+  };
+  ASSERT_EQ(r.free_values.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const auto& f = r.free_values[i];
+    const auto& e = expected[i];
+    EXPECT_EQ(f.component, e.component) << i;
+    EXPECT_EQ(f.species, e.species) << i;
+    EXPECT_EQ(f.key, e.key) << i;
+    EXPECT_EQ(f.start, e.start) << i;
+    EXPECT_EQ(f.min, e.min) << i;
+    EXPECT_EQ(f.max, e.max) << i;
+    EXPECT_EQ(f.same_as, e.same_as) << i;
+    EXPECT_EQ(f.line, e.line) << i;
+  }
+  Request refused;
+  EXPECT_EQ(ltespec::read_model_text("m.toml", text, refused, message), ModelStatus::unreadable);
+  EXPECT_EQ(message, "m.toml:6: tex_k: a free value is for ltefit; ltespec needs a number");
+}
+
+TEST(ModelFile, BadSpeciesAndFreeValuesNameTheLine) {
+  const std::string s = spectrum_table;
+  const std::string gas = "[[component]]\ntex_k = 20\nfwhm_kms = 1\n";  // lines 4-6
+  const std::string co = "[[component.species]]\nfile = \"co.lamda\"\ncolumn_cm2 = 1e16\n";
+  const struct {
+    std::string text;
+    bool allow_free;
+    std::string message;
+  } cases[] = {
+      // Both forms in one component.
+      {s + "[[component]]\ntex_k = 20\nfwhm_kms = 1\nfile = \"cs.dat\"\n" + co, false,
+       "m.toml:7: \"file\" goes in [[component.species]] when the component has them"},
+      {s + "[[component]]\ntex_k = 20\nfwhm_kms = 1\ncolumn_cm2 = 1\n" + co, false,
+       "m.toml:7: \"column_cm2\" goes in [[component.species]] when the component has them"},
+      // A species' keys.
+      {s + gas + "[[component.species]]\ncolumn_cm2 = 1e16\n", false,
+       "m.toml:7: missing key \"file\" in [[component.species]]"},
+      {s + gas + "[[component.species]]\nfile = \"co.lamda\"\n", false,
+       "m.toml:7: missing key \"column_cm2\" in [[component.species]]"},
+      {s + gas + co + "tex_k = 3\n", false, "m.toml:10: unknown key \"tex_k\" in [[component.species]]"},
+      {s + gas + "species = 3\n", false, "m.toml:7: \"species\" must be tables: [[component.species]]"},
+      {s + gas, false, "m.toml:4: missing key \"file\" in [[component]]"},
+      // Names given twice.
+      {s + gas + co + "name = \"a\"\n" + co + "name = \"a\"\n", false,
+       "m.toml:14: \"name\": a species \"a\" is already named on line 10"},
+      {s + gas + "name = \"a\"\n" + co + gas + "name = \"a\"\n" + co, false,
+       "m.toml:14: \"name\": a component \"a\" is already named on line 7"},
+      {s + component_table + "name = \"a\"\n" + component_table + "name = \"a\"\n", false,
+       "m.toml:15: \"name\": a component \"a\" is already named on line 9"},
+      // Free values: for ltefit only, on the keys it may fit.
+      {s + gas + "vlsr_kms = { start = 1 }\n" + co, false,
+       "m.toml:7: vlsr_kms: a free value is for ltefit; ltespec needs a number"},
+      {s + gas + co + "column_cm2 = { same_as = \"x\" }\n", false, "m.toml:"},  // given twice
+      {s + gas + "[[component.species]]\nfile = \"co.lamda\"\ncolumn_cm2 = { same_as = \"x\" }\n",
+       false, "m.toml:9: column_cm2: a free value is for ltefit; ltespec needs a number"},
+      {s + gas + "size_arcsec = { start = 1 }\n" + co, true,
+       "m.toml:7: \"size_arcsec\" must be a number: only column_cm2, tex_k, vlsr_kms and "
+       "fwhm_kms may be free values (ltefit)"},
+      {"[spectrum]\nband = \"100:101\"\nchannel = { start = 1 }\n" + gas + co, true,
+       "m.toml:3: \"channel\" must be a number: only column_cm2, tex_k, vlsr_kms and fwhm_kms "
+       "may be free values (ltefit)"},
+      {s + gas + "name = { same_as = \"b\" }\n" + co, true, "m.toml:7: \"name\" must be a string"},
+      {s + gas + "vlsr_kms = { min = 1 }\n" + co, true,
+       "m.toml:7: vlsr_kms: a free value needs \"start\""},
+      {s + gas + "vlsr_kms = { start = 1, min = 1 }\n" + co, true,
+       "m.toml:7: vlsr_kms: \"min\" must be below \"start\""},
+      {s + gas + "vlsr_kms = { start = 1, max = 0 }\n" + co, true,
+       "m.toml:7: vlsr_kms: \"max\" must be above \"start\""},
+      {s + gas + "vlsr_kms = { same_as = \"b\", start = 1 }\n" + co, true,
+       "m.toml:7: vlsr_kms: \"same_as\" takes no \"start\", \"min\" or \"max\""},
+      {s + gas + "vlsr_kms = { start = 1, step = 1 }\n" + co, true,
+       "m.toml:7: unknown key \"step\" in a free value"},
+      {s + "[[component]]\ntex_k = { start = -1 }\nfwhm_kms = 1\n" + co, true,
+       "m.toml:5: \"start\" must be above 0"},
+      {s + gas + "vlsr_kms = { same_as = 3 }\n" + co, true, "m.toml:7: \"same_as\" must be a string"},
+  };
+  for (const auto& k : cases) {
+    Request r;
+    std::string message;
+    EXPECT_EQ(ltespec::read_model_text("m.toml", k.text, r, message, k.allow_free),
+              ModelStatus::unreadable)
+        << k.text;
+    EXPECT_EQ(message.substr(0, k.message.size()), k.message) << k.text;
   }
 }
 
