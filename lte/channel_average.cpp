@@ -76,6 +76,32 @@ void integrate_with(const std::array<double, points>& node,
 
 }  // namespace
 
+std::size_t ChannelGrid::channel_at(double hz) const {
+  if (count == 0) return 0;
+  if (edges_hz.empty()) {
+    const double at = std::floor((hz - first_edge_hz) / width_hz);
+    std::size_t j = at >= static_cast<double>(count) ? count - 1
+                    : at > 0.0                        ? static_cast<std::size_t>(at)
+                                                      : 0;
+    // The division may round across an edge.
+    if (j > 0 && edge(j) > hz) --j;
+    return j;
+  }
+  const auto above = std::upper_bound(edges_hz.begin(), edges_hz.end(), hz);
+  const auto j = static_cast<std::size_t>(above - edges_hz.begin());
+  return j == 0 ? 0 : std::min(j - 1, count - 1);
+}
+
+ChannelGrid varying_grid(std::vector<double> edges_hz, std::vector<double> centres_hz) {
+  ChannelGrid g;
+  g.count = centres_hz.size();
+  g.first_edge_hz = edges_hz.front();
+  g.width_hz = (edges_hz.back() - edges_hz.front()) / static_cast<double>(g.count);
+  g.edges_hz = std::move(edges_hz);
+  g.centres_hz = std::move(centres_hz);
+  return g;
+}
+
 void channel_averages(const ChannelGrid& grid, const OpacityProfile& profile,
                       std::span<const OpacityLine> lines, ChannelAverages& out,
                       const BrightnessScale& scale) {
@@ -108,12 +134,7 @@ void channel_averages(const ChannelGrid& grid, const OpacityProfile& profile,
       if (next == order.size()) break;
       // Nothing to do up to the channel where the next line begins.
       const double lo = lines[order[next]].lo_hz;
-      if (lo > grid.edge(i + 1)) {
-        const double at = std::floor((lo - grid.first_edge_hz) / grid.width_hz);
-        std::size_t j = at >= static_cast<double>(n) ? n - 1 : static_cast<std::size_t>(at);
-        if (j > i && grid.edge(j) > lo) --j;
-        i = std::max(i, j);
-      }
+      if (lo > grid.edge(i + 1)) i = std::max(i, grid.channel_at(lo));
     }
     const double a = grid.edge(i);
     const double b = grid.edge(i + 1);

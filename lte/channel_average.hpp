@@ -29,18 +29,37 @@
 
 namespace lte {
 
-// Channels of equal width side by side: channel i covers
-// [first_edge_hz + i width_hz, first_edge_hz + (i + 1) width_hz].
+// Channels side by side, ascending in frequency.  Of equal width: channel
+// i covers [first_edge_hz + i width_hz, first_edge_hz + (i + 1) width_hz].
+// Or, when `edges_hz` is not empty, of widths that vary along the axis
+// (channels equal in optical or relativistic velocity, a logarithmic
+// axis): channel i covers [edges_hz[i], edges_hz[i + 1]] and its centre,
+// the frequency its value is labelled with, is centres_hz[i] (count + 1
+// edges and count centres, ascending; first_edge_hz and width_hz are
+// then the first edge and the mean width).
 struct ChannelGrid {
   double first_edge_hz = 0;
   double width_hz = 1;
   std::size_t count = 0;
+  std::vector<double> edges_hz = {};
+  std::vector<double> centres_hz = {};
 
-  double edge(std::size_t i) const { return first_edge_hz + width_hz * static_cast<double>(i); }
-  double centre(std::size_t i) const {
-    return first_edge_hz + width_hz * (static_cast<double>(i) + 0.5);
+  bool uniform() const { return edges_hz.empty(); }
+  double edge(std::size_t i) const {
+    return edges_hz.empty() ? first_edge_hz + width_hz * static_cast<double>(i) : edges_hz[i];
   }
+  double centre(std::size_t i) const {
+    return edges_hz.empty() ? first_edge_hz + width_hz * (static_cast<double>(i) + 0.5)
+                            : centres_hz[i];
+  }
+  // The channel holding `hz` (a channel's low edge belongs to it), for
+  // `hz` in [edge(0), edge(count)); clamped to 0 and count - 1 outside.
+  std::size_t channel_at(double hz) const;
 };
+
+// Channels of widths that vary: `edges_hz` (count + 1, strictly
+// ascending) and `centres_hz` (count, each inside its channel).
+ChannelGrid varying_grid(std::vector<double> edges_hz, std::vector<double> centres_hz);
 
 struct ChannelAverages {
   std::vector<double> emission;    // mean of 1 - exp(-sum tau_l) over each channel

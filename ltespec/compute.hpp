@@ -12,6 +12,7 @@
 
 #include "lte/channel_average.hpp"
 #include "ltespec/request.hpp"
+#include "ltespec/spectral_axis.hpp"
 #include "molfile/model.hpp"
 
 namespace ltespec {
@@ -44,6 +45,7 @@ struct SpectrumResult {
   lte::ChannelGrid grid;
   std::vector<double> total_k;  // the sum of the components
   std::vector<ComponentSpectrum> components;
+  SpectralAxis axis;  // set after the computation, for the outputs (spectral_axis.hpp)
 };
 
 // Computes `components` on `grid`: models[k][s] is the model of species

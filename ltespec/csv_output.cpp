@@ -6,7 +6,12 @@
 namespace ltespec {
 
 std::string csv_header(const SpectrumResult& result) {
-  std::string h = "freq_ghz,tb_k";
+  std::string h = "freq_ghz";
+  const SpectralAxis& axis = result.axis;
+  if (axis.rest_hz) h += ",v_kms";
+  h += ",tb_k";
+  if (axis.eta_mb) h += ",ta_k";
+  if (axis.flux_density()) h += ",s_jy_beam";
   for (const ComponentSpectrum& c : result.components) {
     h += ',';
     cmdline::append_csv_field(h, "tau_" + c.name);
@@ -16,9 +21,23 @@ std::string csv_header(const SpectrumResult& result) {
 
 void csv_row(const SpectrumResult& result, std::size_t i, std::string& row) {
   row.clear();
-  cmdline::append_shortest(row, result.grid.centre(i) / 1e9);
+  const SpectralAxis& axis = result.axis;
+  const double freq_hz = result.grid.centre(i);
+  cmdline::append_shortest(row, freq_hz / 1e9);
+  if (axis.rest_hz) {
+    row += ',';
+    cmdline::append_shortest(row, axis.velocity_kms(result.grid, i));
+  }
   row += ',';
   cmdline::append_shortest(row, result.total_k[i] + 0.0);
+  if (axis.eta_mb) {
+    row += ',';
+    cmdline::append_shortest(row, *axis.eta_mb * result.total_k[i] + 0.0);
+  }
+  if (axis.flux_density()) {
+    row += ',';
+    cmdline::append_shortest(row, axis.jy_per_kelvin(freq_hz) * result.total_k[i] + 0.0);
+  }
   for (const ComponentSpectrum& c : result.components) {
     row += ',';
     cmdline::append_shortest(row, c.tau[i] + 0.0);

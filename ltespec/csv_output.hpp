@@ -1,5 +1,8 @@
 // The spectrum as comma-separated values: freq_ghz (the channel's
-// centre), tb_k (the sum of the components), then tau_NAME for each
+// centre), v_kms (its velocity, when a rest frequency is known:
+// result.axis), tb_k (the sum of the components, main-beam brightness
+// T_mb), ta_k (eta_mb tb_k, the antenna temperature T_A*, with --eta-mb),
+// s_jy_beam (tb_k as Jy per beam, with a beam), then tau_NAME for each
 // component (its channel mean of the summed opacity).
 #pragma once
 

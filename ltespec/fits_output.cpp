@@ -3,6 +3,7 @@
 #include <fitsio.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "config/build_config.hpp"
 
@@ -14,6 +15,13 @@ namespace {
 constexpr std::size_t history_width = 72;
 
 void* grow(void* p, std::size_t size) { return std::realloc(p, size); }
+
+const char* axis_comment(const std::string& ctype) {
+  if (ctype == "FREQ-W2F") return "frequency, channels equal in wavelength";
+  if (ctype == "FREQ-V2F") return "frequency, channels equal in velocity";
+  if (ctype == "FREQ-LOG") return "frequency, logarithmic";
+  return "frequency";
+}
 
 }  // namespace
 
@@ -32,25 +40,44 @@ bool fits_bytes(const SpectrumResult& result, const FitsHeader& header, std::str
   long naxes[1] = {static_cast<long>(result.grid.count)};
   fits_create_img(f, DOUBLE_IMG, 1, naxes, &status);
   char bunit[] = "K";
-  char ctype[] = "FREQ";
+  const SpectralAxis& axis = result.axis;
+  std::string ctype = axis.fits.ctype;
   char cunit[] = "Hz";
   char specsys[] = "LSRK";
   char btype[] = "Brightness temperature";
   char origin[] = "ltespec (rotlines) " ROTLINES_VERSION;
-  double crval = result.grid.centre(0);
-  double cdelt = result.grid.width_hz;
-  double crpix = 1.0;
+  double crval = axis.fits.crval_hz;
+  double cdelt = axis.fits.cdelt_hz;
+  double crpix = axis.fits.crpix;
   fits_write_key(f, TSTRING, "BTYPE", btype, "", &status);
   fits_write_key(f, TSTRING, "BUNIT", bunit, "brightness temperature", &status);
-  fits_write_key(f, TSTRING, "CTYPE1", ctype, "frequency", &status);
+  fits_write_key(f, TSTRING, "CTYPE1", ctype.data(), axis_comment(ctype), &status);
   fits_write_key(f, TSTRING, "CUNIT1", cunit, "", &status);
-  fits_write_key(f, TDOUBLE, "CRVAL1", &crval, "centre of the first channel", &status);
-  fits_write_key(f, TDOUBLE, "CDELT1", &cdelt, "channel width", &status);
+  // Every digit of the axis: 17 significant ones.
+  fits_write_key_dbl(f, "CRVAL1", crval, -17, "frequency at CRPIX1", &status);
+  fits_write_key_dbl(f, "CDELT1", cdelt, -17,
+                     ctype == "FREQ" ? "channel width" : "dnu/dpixel at CRPIX1", &status);
   fits_write_key(f, TDOUBLE, "CRPIX1", &crpix, "", &status);
   fits_write_key(f, TSTRING, "SPECSYS", specsys, "frequencies in the LSRK frame", &status);
-  if (header.rest_hz) {
-    double rest = *header.rest_hz;
-    fits_write_key(f, TDOUBLE, "RESTFRQ", &rest, "rest frequency, Hz", &status);
+  const std::optional<double> rest_hz = header.rest_hz ? header.rest_hz : axis.rest_hz;
+  if (rest_hz) {
+    double rest = *rest_hz;
+    fits_write_key_dbl(f, "RESTFRQ", rest, -17, "rest frequency, Hz", &status);
+    // The convention of the velocities: VELDEF as AIPS and CASA write it
+    // ('RADI-LSR', 'OPTI-LSR', 'RELA-LSR'), and VELREF as the WCS readers
+    // take it (257 LSR radio, 1 LSR optical; the relativistic one has no
+    // code).
+    std::string veldef = axis.convention == lte::VelocityConvention::radio     ? "RADI-LSR"
+                         : axis.convention == lte::VelocityConvention::optical ? "OPTI-LSR"
+                                                                               : "RELA-LSR";
+    fits_write_key(f, TSTRING, "VELDEF", veldef.data(), "velocity convention, LSRK", &status);
+    if (axis.convention != lte::VelocityConvention::relativistic) {
+      int velref = axis.convention == lte::VelocityConvention::radio ? 257 : 1;
+      fits_write_key(f, TINT, "VELREF", &velref,
+                     axis.convention == lte::VelocityConvention::radio ? "LSR, radio convention"
+                                                                       : "LSR, optical convention",
+                     &status);
+    }
   }
   fits_write_key(f, TSTRING, "ORIGIN", origin, "", &status);
   fits_write_date(f, &status);

@@ -16,6 +16,7 @@
 #include "ltespec/observed.hpp"
 #include "ltespec/options.hpp"
 #include "ltespec/plot_output.hpp"
+#include "ltespec/spectral_axis.hpp"
 #include "molfile/load_model.hpp"
 #include "plot/render.hpp"
 #include "recio/record_io.hpp"
@@ -132,7 +133,12 @@ void ltespec_main() {
   Observed observed;
   if (spectrum.observed) {
     std::string message;
-    switch (read_observed(*spectrum.observed, observed, message)) {
+    ObservedUnits units;
+    if (request.outputs.rest_ghz) units.rest_hz = *request.outputs.rest_ghz * 1e9;
+    units.convention = spectrum.convention;
+    units.beam = spectrum.beam;
+    units.eta_mb = spectrum.eta_mb;
+    switch (read_observed(*spectrum.observed, observed, message, units)) {
       case ObservedStatus::unreadable: end_with_message(message, failure_status);
       case ObservedStatus::refused: end_with_message(message, refused_status);
       case ObservedStatus::read: break;
@@ -141,7 +147,7 @@ void ltespec_main() {
     grid = observed.grid;
   } else {
     std::string error;
-    if (!band_channels(spectrum.fmin_ghz, spectrum.fmax_ghz, spectrum.channel_mhz, grid, error))
+    if (!spectrum_channels(spectrum, request.outputs.rest_ghz, grid, error))
       end_with_message(error, failure_status, !request.model_file);
   }
 
@@ -174,21 +180,18 @@ void ltespec_main() {
 
   SpectrumResult result;
   compute_spectrum(spectrum, components, models, grid, result, warn);
+  {
+    std::string error;
+    if (!spectral_axis(spectrum, request.outputs, result, spectrum.observed ? &observed : nullptr,
+                       result.axis, error))
+      end_with_message(error, failure_status, !request.model_file);
+  }
 
   // Everything is made in memory before any file is written.
   const Outputs& out = request.outputs;
   std::string fits;
   if (out.fits) {
-    FitsHeader header;
-    if (out.rest_ghz) {
-      header.rest_hz = *out.rest_ghz * 1e9;
-    } else {
-      std::size_t reaching = 0;
-      for (const ComponentSpectrum& c : result.components) reaching += c.lines_reaching;
-      if (reaching == 1)
-        for (const ComponentSpectrum& c : result.components)
-          if (c.lines_reaching == 1) header.rest_hz = c.rest_hz;
-    }
+    FitsHeader header;  // RESTFRQ from result.axis
     header.history.push_back(command_text(request.command));
     std::string error;
     if (!fits_bytes(result, header, fits, error)) end_with_message(*out.fits + ": " + error, failure_status);

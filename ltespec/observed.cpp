@@ -3,6 +3,7 @@
 #include <fitsio.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "cmdline/csv_reader.hpp"
 #include "cmdline/number.hpp"
 #include "ltespec/axis.hpp"
+#include "physics/constants.hpp"
 
 namespace ltespec {
 
@@ -55,6 +57,102 @@ std::string fits_error(int status) {
   return text;
 }
 
+// How the coordinate an axis is written in, linear along the channels,
+// turns into a frequency: a frequency itself (Hz), a velocity (km/s) in a
+// convention about a rest frequency, or the offset w (Hz) of a
+// logarithmic axis, nu = ref exp(w / ref).
+struct AxisMap {
+  enum class Kind { frequency, velocity, logarithmic };
+  Kind kind = Kind::frequency;
+  lte::VelocityConvention convention = lte::VelocityConvention::radio;
+  double rest_hz = 0;
+  double ref_hz = 0;
+
+  double to_hz(double x) const {
+    switch (kind) {
+      case Kind::frequency: return x;
+      case Kind::velocity: return lte::shifted_frequency(convention, x, rest_hz);
+      case Kind::logarithmic: return ref_hz * std::exp(x / ref_hz);
+    }
+    return x;
+  }
+  bool possible(double x) const {
+    if (kind == Kind::velocity && !lte::possible_velocity(convention, x)) return false;
+    const double hz = to_hz(x);
+    return std::isfinite(hz) && hz > 0.0;
+  }
+};
+
+// The channels whose centres, in the axis's own coordinate, are
+// `centres` (linear, as linear_axis takes them), as a grid ascending in
+// frequency, `values` in the same order, and the FITS axis that describes
+// them.  False with `error` (and the 0-based channel as written in `bad`).
+bool grid_on_axis(std::vector<double> centres, std::vector<double>& values, const AxisMap& map,
+                  Observed& out, std::string& error, std::size_t& bad, double precision = 0.0) {
+  const std::size_t n = centres.size();
+  const bool written_descending = n >= 2 && centres[n - 1] < centres[0];
+  lte::ChannelGrid g;
+  if (!linear_axis(centres, values, g, error, bad, precision)) return false;
+  if (map.kind == AxisMap::Kind::frequency) {
+    out.grid = g;
+    out.axis = FitsAxis{"FREQ", g.centre(0), g.width_hz, 1.0};
+    return true;
+  }
+  // Velocity falls as frequency rises: the channels are then reversed.
+  const bool reverse = map.kind == AxisMap::Kind::velocity;
+  for (std::size_t k = 0; k <= n; ++k) {
+    if (!map.possible(g.edge(k))) {
+      error = map.kind == AxisMap::Kind::velocity
+                  ? std::string("the channel's velocity is one no frequency answers in the ") +
+                        std::string(lte::convention_name(map.convention)) + " convention"
+                  : "the channel's frequency is not a finite number above 0";
+      const std::size_t channel = k == n ? n - 1 : k;
+      bad = written_descending ? n - 1 - channel : channel;
+      return false;
+    }
+  }
+  const auto native = [&](std::size_t i) { return reverse ? n - 1 - i : i; };
+  if (reverse) std::reverse(values.begin(), values.end());
+  if (map.kind == AxisMap::Kind::velocity && map.convention == lte::VelocityConvention::radio) {
+    // nu = nu0 (1 - v/c): equal in velocity is equal in frequency.
+    out.grid = lte::ChannelGrid{};
+    out.grid.first_edge_hz = map.to_hz(g.edge(n));
+    out.grid.width_hz = map.rest_hz * (g.width_hz / phys::si::light_speed_kms);
+    out.grid.count = n;
+    out.axis = FitsAxis{"FREQ", out.grid.centre(0), out.grid.width_hz, 1.0};
+  } else {
+    std::vector<double> edges(n + 1);
+    std::vector<double> mids(n);
+    for (std::size_t i = 0; i <= n; ++i) edges[i] = map.to_hz(g.edge(reverse ? n - i : i));
+    for (std::size_t i = 0; i < n; ++i) mids[i] = map.to_hz(g.centre(native(i)));
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!(edges[i] < edges[i + 1])) {
+        error = "the channels are too narrow for their frequencies to differ";
+        bad = 0;
+        return false;
+      }
+    }
+    out.grid = lte::varying_grid(std::move(edges), std::move(mids));
+    if (map.kind == AxisMap::Kind::logarithmic) {
+      out.axis = FitsAxis{"FREQ-LOG", out.grid.centre(0),
+                          out.grid.centre(0) * (g.width_hz / map.ref_hz), 1.0};
+    } else {
+      const double v0 = g.centre(native(0));
+      out.axis = FitsAxis{map.convention == lte::VelocityConvention::optical ? "FREQ-W2F"
+                                                                             : "FREQ-V2F",
+                          out.grid.centre(0),
+                          lte::hz_per_kms(map.convention, v0, map.rest_hz) * g.width_hz, 1.0};
+    }
+  }
+  return true;
+}
+
+// Values in K as T_mb: divided by the main-beam efficiency, when given.
+void main_beam(std::vector<double>& values, const ObservedUnits& units) {
+  if (!units.eta_mb) return;
+  for (double& v : values) v /= *units.eta_mb;
+}
+
 class FitsFile {
  public:
   ~FitsFile() {
@@ -64,7 +162,8 @@ class FitsFile {
   fitsfile* f = nullptr;
 };
 
-ObservedStatus read_fits(const std::string& path, Observed& out, std::string& message) {
+ObservedStatus read_fits(const std::string& path, Observed& out, std::string& message,
+                         const ObservedUnits& units) {
   FitsFile file;
   int status = 0;
   // The disk file as named: no extended file-name syntax.
@@ -82,42 +181,75 @@ ObservedStatus read_fits(const std::string& path, Observed& out, std::string& me
   long size[9] = {};
   fits_get_img_size(file.f, naxis, size, &status);
   int axis = 0;
+  AxisMap map;
   for (int k = 1; k <= naxis; ++k) {
     char ctype[FLEN_VALUE] = {};
     int s = 0;
     const std::string key = "CTYPE" + std::to_string(k);
     fits_read_key(file.f, TSTRING, key.c_str(), ctype, nullptr, &s);
-    if (s == 0 && std::strncmp(ctype, "FREQ", 4) == 0) {
-      // FREQ-ALG: a non-linear axis (FITS WCS paper III), which the
-      // channels of a spectrum cannot be.
-      if (ctype[4] == '-') {
-        const std::string_view algorithm = std::string_view(ctype + 5);
-        if (algorithm == "LOG")
-          return refuse(key + " is '" + ctype +
-                        "': a logarithmic frequency axis is not read; the channels must be "
-                        "equally spaced in frequency (" + key + " = 'FREQ')");
-        return refuse(key + " is '" + ctype + "': only a linear frequency axis is read (" + key +
-                      " = 'FREQ')");
-      }
+    const std::string_view type = s == 0 ? std::string_view(ctype) : std::string_view();
+    if (type == "FREQ" || type == "FREQ-LOG" || type == "VRAD" || type == "VOPT") {
+      if (axis != 0) return refuse("two spectral axes (" + key + " is '" + ctype + "')");
       axis = k;
+      map.kind = type == "FREQ"       ? AxisMap::Kind::frequency
+                 : type == "FREQ-LOG" ? AxisMap::Kind::logarithmic
+                                      : AxisMap::Kind::velocity;
+      map.convention = type == "VOPT" ? lte::VelocityConvention::optical
+                                      : lte::VelocityConvention::radio;
+    } else if (type.starts_with("FREQ-") || type.starts_with("VRAD-") ||
+               type.starts_with("VOPT-")) {
+      // Other algorithms of FITS WCS paper III: axes not linear in the
+      // coordinate they name, which are not read.
+      return refuse(key + " is '" + ctype +
+                    "': the spectral axis must be linear in frequency or velocity ('FREQ', "
+                    "'VRAD', 'VOPT') or logarithmic in frequency ('FREQ-LOG')");
     } else if (size[k - 1] != 1) {
       return refuse("axis " + std::to_string(k) + " (" + (s == 0 ? std::string(ctype) : "no CTYPE") +
                     ") has " + std::to_string(size[k - 1]) +
-                    " pixels: a spectrum has one axis FREQ, the others of one pixel");
+                    " pixels: a spectrum has one spectral axis (FREQ, FREQ-LOG, VRAD or VOPT), "
+                    "the others of one pixel");
     }
   }
-  if (axis == 0) return refuse("no frequency axis (CTYPEn = 'FREQ')");
+  if (axis == 0) return refuse("no spectral axis (CTYPEn = 'FREQ', 'FREQ-LOG', 'VRAD' or 'VOPT')");
+  for (const char* key : {"RESTFRQ", "RESTFREQ"}) {
+    double rest = 0;
+    int s = 0;
+    fits_read_key(file.f, TDOUBLE, key, &rest, nullptr, &s);
+    if (s == 0) {
+      if (!(rest > 0.0) || !std::isfinite(rest))
+        return refuse(std::string(key) + " must be a frequency above 0 (Hz)");
+      out.rest_hz = rest;
+      break;
+    }
+  }
+  if (map.kind == AxisMap::Kind::velocity) {
+    if (!out.rest_hz)
+      return refuse("a velocity axis needs the rest frequency of its velocities (RESTFRQ or "
+                    "RESTFREQ, Hz)");
+    map.rest_hz = *out.rest_hz;
+  }
   if (size[axis - 1] > static_cast<long>(max_channels))
     return refuse("the frequency axis has " + std::to_string(size[axis - 1]) +
                   " channels, more than a spectrum holds (10^8)");
+  bool jansky = false;
   {
-    // The values must be brightness temperatures: BUNIT K, or none given.
+    // The values: brightness temperatures (BUNIT K, or none given), or
+    // flux densities per beam.
     char bunit[FLEN_VALUE] = {};
     int s = 0;
     fits_read_key(file.f, TSTRING, "BUNIT", bunit, nullptr, &s);
-    if (s == 0 && std::string_view(bunit) != "K" && std::string_view(bunit) != "")
-      return refuse("BUNIT is '" + std::string(bunit) +
-                    "': the observed spectrum must be a brightness temperature in K");
+    std::string unit = s == 0 ? std::string(bunit) : std::string();
+    std::string folded;
+    for (const char ch : unit)
+      if (ch != ' ') folded += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    jansky = folded == "jy/beam" || folded == "jybeam-1" || folded == "jy.beam-1";
+    if (!jansky && unit != "K" && !unit.empty())
+      return refuse("BUNIT is '" + unit +
+                    "': the observed spectrum must be a brightness temperature in K or a flux "
+                    "density in Jy/beam");
+    if (jansky && units.beam.fwhm_arcsec <= 0.0 && units.beam.dish_m <= 0.0)
+      return refuse("BUNIT is '" + unit +
+                    "': turning Jy/beam into K needs the beam (--beam or --dish)");
   }
   char specsys[FLEN_VALUE] = {};
   {
@@ -136,7 +268,7 @@ ObservedStatus read_fits(const std::string& path, Observed& out, std::string& me
     int s = 0;
     fits_read_key(file.f, TDOUBLE, ("CRVAL" + n).c_str(), &crval, nullptr, &s);
     fits_read_key(file.f, TDOUBLE, ("CDELT" + n).c_str(), &cdelt, nullptr, &s);
-    if (s != 0) return refuse("CRVAL" + n + " and CDELT" + n + " are needed for the frequency axis");
+    if (s != 0) return refuse("CRVAL" + n + " and CDELT" + n + " are needed for the spectral axis");
     int p = 0;
     fits_read_key(file.f, TDOUBLE, ("CRPIX" + n).c_str(), &crpix, nullptr, &p);
     if (p != 0) crpix = 1.0;
@@ -146,7 +278,13 @@ ObservedStatus read_fits(const std::string& path, Observed& out, std::string& me
     char cunit[FLEN_VALUE] = {};
     int s = 0;
     fits_read_key(file.f, TSTRING, ("CUNIT" + n).c_str(), cunit, nullptr, &s);
-    if (s == 0) {
+    if (map.kind == AxisMap::Kind::velocity) {
+      // m/s unless said otherwise.
+      const std::string_view u = s == 0 ? std::string_view(cunit) : std::string_view("m/s");
+      if (u == "m/s" || u == "m s-1" || u == "M/S") unit = 1e-3;
+      else if (u == "km/s" || u == "km s-1" || u == "KM/S") unit = 1.0;
+      else return refuse("CUNIT" + n + " is '" + std::string(u) + "', not a unit of velocity");
+    } else if (s == 0) {
       // Hz in any case (FITS readers take it so); a prefix as written, or
       // the whole unit in capitals (KHZ, MHZ, GHZ), so that m is never
       // taken for M.
@@ -162,19 +300,33 @@ ObservedStatus read_fits(const std::string& path, Observed& out, std::string& me
     }
   }
   if (!std::isfinite(crval) || !std::isfinite(cdelt) || cdelt == 0.0)
-    return refuse("CDELT" + n + " must be a finite frequency step other than 0");
+    return refuse("CDELT" + n + " must be a finite step other than 0");
+  if (map.kind == AxisMap::Kind::logarithmic) {
+    map.ref_hz = crval * unit;
+    if (!(map.ref_hz > 0.0) || !std::isfinite(map.ref_hz))
+      return refuse("CRVAL" + n + " of a logarithmic axis must be a frequency above 0");
+  }
   const long count = size[axis - 1];
   std::vector<double> values(static_cast<std::size_t>(count));
   double blank = nan;
   int any_null = 0;
   if (fits_read_img(file.f, TDOUBLE, 1, count, &blank, values.data(), &any_null, &status) != 0)
     return refuse("cannot read the data: " + fits_error(status));
+  // Each pixel's coordinate as written (a frequency in Hz, a velocity in
+  // km/s), or for a logarithmic axis its offset w from CRVAL.
   std::vector<double> centres(values.size());
+  const double at_reference = map.kind == AxisMap::Kind::logarithmic ? 0.0 : crval;
   for (std::size_t k = 0; k < centres.size(); ++k)
-    centres[k] = (crval + (static_cast<double>(k) + 1.0 - crpix) * cdelt) * unit;
+    centres[k] = (at_reference + (static_cast<double>(k) + 1.0 - crpix) * cdelt) * unit;
   std::string error;
   std::size_t bad = 0;
-  if (!linear_axis(centres, values, out.grid, error, bad)) return refuse(error);
+  if (!grid_on_axis(std::move(centres), values, map, out, error, bad)) return refuse(error);
+  if (jansky) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+      values[i] /= jy_per_kelvin(units.beam, out.grid.centre(i));
+  } else {
+    main_beam(values, units);
+  }
   out.tb_k = std::move(values);
   return ObservedStatus::read;
 }
@@ -232,7 +384,7 @@ bool linear_axis(std::vector<double>& centres_hz, std::vector<double>& values,
 }
 
 ObservedStatus read_observed_csv(const std::string& path, std::string_view text, Observed& out,
-                                 std::string& message) {
+                                 std::string& message, const ObservedUnits& units) {
   const auto refuse = [&](int line, const std::string& what) {
     message = path + ":" + std::to_string(line) + ": " + what;
     return ObservedStatus::refused;
@@ -243,7 +395,8 @@ ObservedStatus read_observed_csv(const std::string& path, std::string_view text,
   std::size_t freq_col = 0;
   std::size_t tb_col = 0;
   bool header = false;
-  double unit_ghz = std::numeric_limits<double>::infinity();  // the finest last digit
+  bool by_velocity = false;
+  double unit_ghz = std::numeric_limits<double>::infinity();  // the finest last digit (GHz or km/s)
   std::vector<double> centres;
   std::vector<double> values;
   std::vector<int> lines;
@@ -255,17 +408,31 @@ ObservedStatus read_observed_csv(const std::string& path, std::string_view text,
     if (!header) {
       bool has_freq = false;
       bool has_tb = false;
+      std::size_t v_col = 0;
+      bool has_v = false;
       for (std::size_t k = 0; k < f.size(); ++k) {
         if (f[k] == "freq_ghz" && !has_freq) {
           freq_col = k;
           has_freq = true;
+        } else if (f[k] == "v_kms" && !has_v) {
+          v_col = k;
+          has_v = true;
         } else if (f[k] == "tb_k" && !has_tb) {
           tb_col = k;
           has_tb = true;
         }
       }
-      if (!has_freq || !has_tb)
-        return refuse(line_number, "the header row must name the columns freq_ghz and tb_k");
+      if ((!has_freq && !has_v) || !has_tb)
+        return refuse(line_number,
+                      "the header row must name the columns freq_ghz (or v_kms) and tb_k");
+      if (!has_freq) {
+        // The channels in velocity, about the run's rest frequency.
+        if (!units.rest_hz)
+          return refuse(line_number, "a column v_kms needs the rest frequency of its velocities "
+                                     "(--rest)");
+        by_velocity = true;
+        freq_col = v_col;
+      }
       header = true;
       continue;
     }
@@ -274,27 +441,43 @@ ObservedStatus read_observed_csv(const std::string& path, std::string_view text,
     if (centres.size() == max_channels)
       return refuse(line_number, "the spectrum holds more than 10^8 channels");
     double freq = 0;
-    if (!cmdline::parse_number(f[freq_col], freq) || !(freq > 0.0))
+    if (by_velocity) {
+      if (!cmdline::parse_number(f[freq_col], freq) ||
+          !lte::possible_velocity(units.convention, freq))
+        return refuse(line_number, "v_kms \"" + f[freq_col] + "\" is not a velocity a frequency "
+                                   "answers in the " +
+                                   std::string(lte::convention_name(units.convention)) +
+                                   " convention");
+    } else if (!cmdline::parse_number(f[freq_col], freq) || !(freq > 0.0)) {
       return refuse(line_number, "freq_ghz \"" + f[freq_col] + "\" is not a frequency above 0");
+    }
     double tb = nan;
     if (!cmdline::blank_value(f[tb_col]) && !cmdline::parse_number(f[tb_col], tb))
       return refuse(line_number, "tb_k \"" + f[tb_col] + "\" is not a number");
     unit_ghz = std::min(unit_ghz, last_digit_unit(f[freq_col]));
-    centres.push_back(freq * 1e9);
+    centres.push_back(by_velocity ? freq : freq * 1e9);
     values.push_back(tb);
     lines.push_back(line_number);
   }
   if (!header) return refuse(std::max(reader.line(), 1), "no header row (freq_ghz,tb_k)");
   std::string error;
   std::size_t bad = 0;
-  const double precision_hz = centres.empty() ? 0.0 : unit_ghz * 1e9;
-  if (!linear_axis(centres, values, out.grid, error, bad, precision_hz))
+  const double precision = centres.empty() ? 0.0 : by_velocity ? unit_ghz : unit_ghz * 1e9;
+  AxisMap map;
+  if (by_velocity) {
+    map.kind = AxisMap::Kind::velocity;
+    map.convention = units.convention;
+    map.rest_hz = *units.rest_hz;
+  }
+  if (!grid_on_axis(std::move(centres), values, map, out, error, bad, precision))
     return refuse(lines.empty() ? reader.line() : lines[bad], error);
+  main_beam(values, units);
   out.tb_k = std::move(values);
   return ObservedStatus::read;
 }
 
-ObservedStatus read_observed(const std::string& path, Observed& out, std::string& message) {
+ObservedStatus read_observed(const std::string& path, Observed& out, std::string& message,
+                             const ObservedUnits& units) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     message = path + ": cannot read: Is a directory";
@@ -313,7 +496,7 @@ ObservedStatus read_observed(const std::string& path, Observed& out, std::string
   if (in.gcount() == static_cast<std::streamsize>(sizeof start) &&
       std::string_view(start, sizeof start) == fits_start) {
     in.close();
-    return read_fits(path, out, message);
+    return read_fits(path, out, message, units);
   }
   in.clear();
   in.seekg(0);
@@ -323,7 +506,7 @@ ObservedStatus read_observed(const std::string& path, Observed& out, std::string
     message = path + ": cannot read: " + std::strerror(errno);
     return ObservedStatus::unreadable;
   }
-  return read_observed_csv(path, all.str(), out, message);
+  return read_observed_csv(path, all.str(), out, message, units);
 }
 
 }  // namespace ltespec

@@ -39,6 +39,20 @@ std::string no_trailing_blank(const std::string& name) {
   return {};
 }
 
+// What is wrong with the choice of axis options, or nothing.
+std::string velocity_axis_usage(bool band, bool channel, bool vband, bool vchannel, bool observed,
+                                bool rest) {
+  if ((vband || vchannel) && (band || channel))
+    return "--vband/--vchannel and --band/--channel exclude each other: the axis is in velocity "
+           "or in frequency";
+  if ((vband || vchannel) && observed)
+    return "--observed gives the channels: no --vband or --vchannel with it";
+  if (vband != vchannel)
+    return vband ? "no channel width given (--vchannel)" : "--vchannel needs --vband";
+  if (vband && !rest) return "--vband needs the rest frequency of the velocities (--rest)";
+  return {};
+}
+
 cmdline::Parsed usage(std::string what) {
   return cmdline::Parsed{cmdline::Parsed::Kind::usage_error, std::move(what)};
 }
@@ -123,6 +137,40 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
              },
              "velocity convention: radio (default), optical or relativistic")
           ->type_name("KIND");
+  CLI::Option* vband_option =
+      app.add_option_function<std::string>(
+             "--vband",
+             [&s](const std::string& text) {
+               std::string error;
+               if (!parse_velocity_band(text, s.vmin_kms, s.vmax_kms, error))
+                 throw CLI::ValidationError("--vband: " + error);
+             },
+             "the band VMIN:VMAX in velocity, km/s (LSRK, the --velocity convention, about "
+             "--rest), cut into channels of --vchannel: instead of --band")
+          ->type_name("VMIN:VMAX");
+  CLI::Option* vchannel = cmdline::add_number(
+      app, "--vchannel", s.vchannel_kms, "channel width in velocity, km/s", Range::positive);
+  CLI::Option* xaxis =
+      app.add_option_function<std::string>(
+             "--xaxis",
+             [&s](const std::string& name) {
+               if (name == "velocity")
+                 s.xaxis = Spectrum::XAxis::velocity;
+               else if (name == "frequency")
+                 s.xaxis = Spectrum::XAxis::frequency;
+               else
+                 throw CLI::ValidationError(
+                     "--xaxis: the plot's axis is velocity or frequency, not \"" + name + "\"");
+             },
+             "the plot's horizontal axis: velocity (the default with --vband; needs a rest "
+             "frequency) or frequency")
+          ->type_name("KIND");
+  double eta_mb = 1;
+  CLI::Option* eta_option = cmdline::add_number(
+      app, "--eta-mb", eta_mb,
+      "main-beam efficiency, 0 < E <= 1: adds the column ta_k = E tb_k (T_A*), and an "
+      "observed spectrum is read as T_A*",
+      Range::positive);
   CLI::Option* beam_option = cmdline::add_number(
       app, "--beam", beam, "FWHM of the Gaussian beam, arcsec", Range::positive);
   CLI::Option* dish_option = cmdline::add_number(
@@ -154,7 +202,10 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
         return no_trailing_blank(name);
       });
   CLI::Option* rest_option = cmdline::add_number(
-      app, "--rest", rest, "rest frequency of the FITS file (RESTFRQ), GHz", Range::positive);
+      app, "--rest", rest,
+      "rest frequency of the velocities, GHz: the v_kms column, RESTFRQ of the FITS file, "
+      "--vband and the velocity axis of the plot",
+      Range::positive);
 
   app.add_option("FILE", files, "the molecules' files, one component each (- for standard input)");
 
@@ -168,8 +219,10 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
   s.beam = lte::Beam{beam, dish};
   for (const auto* name : {&out.fits, &out.plot})
     if (*name && **name == "-") return usage("--fits and --plot write files: - is not one");
-  if (out.rest_ghz && !out.fits)
-    return usage("--rest is the rest frequency of the FITS file: it needs --fits");
+  if (eta_option->count() > 0) {
+    if (!(eta_mb <= 1.0)) return usage("--eta-mb: the main-beam efficiency must be at most 1");
+    s.eta_mb = eta_mb;
+  }
   {
     // Two outputs on one file, however named: the second would replace
     // the first.
@@ -190,7 +243,8 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
   if (model->count() > 0) {
     if (!files.empty()) return usage("--model takes no FILE: the model file names them");
     for (const CLI::Option* o : {column, tex, width, vlsr, size, table, format, band_option,
-                                 channel, observed, velocity, beam_option, dish_option, tbg})
+                                 channel, observed, velocity, beam_option, dish_option, tbg,
+                                 vband_option, vchannel, xaxis, eta_option})
       if (o->count() > 0)
         return usage(o->get_name() + " goes in the model file with --model");
     return parsed;
@@ -200,9 +254,16 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
   if (column->count() == 0) return usage("no column density given (-N)");
   if (tex->count() == 0) return usage("no excitation temperature given (-T)");
   if (width->count() == 0) return usage("no line width given (-w)");
+  if (const std::string why = velocity_axis_usage(
+          band_option->count() > 0, channel->count() > 0, vband_option->count() > 0,
+          vchannel->count() > 0, observed->count() > 0, out.rest_ghz.has_value());
+      !why.empty())
+    return usage(why);
   if (observed->count() > 0) {
     if (band_option->count() > 0 || channel->count() > 0)
       return usage("--observed gives the channels: no --band or --channel with it");
+  } else if (vband_option->count() > 0) {
+    s.velocity_band = true;
   } else {
     if (band_option->count() == 0) return usage("no band given (--band FMIN:FMAX or --observed)");
     if (channel->count() == 0) return usage("no channel width given (--channel)");
@@ -220,7 +281,8 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
   }
   if (size->count() == 0 && (beam_option->count() > 0 || dish_option->count() > 0))
     request.notes.push_back(std::string(beam_option->count() > 0 ? "--beam" : "--dish") +
-                            " changes nothing without --size: the source fills the beam");
+                            " changes no brightness without --size (the source fills the beam): it "
+                            "gives the column s_jy_beam");
   for (const std::string& file : files) {
     Component one = c;
     one.name = file_stem(file);

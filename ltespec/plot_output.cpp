@@ -1,5 +1,8 @@
 #include "ltespec/plot_output.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "cmdline/number_text.hpp"
 
 namespace ltespec {
@@ -16,6 +19,26 @@ std::vector<double> centres_ghz(const lte::ChannelGrid& grid) {
   std::vector<double> x(grid.count);
   for (std::size_t i = 0; i < grid.count; ++i) x[i] = grid.centre(i) / 1e9;
   return x;
+}
+
+// The figure drawn against velocity about the axis's rest frequency, the
+// frequency on the top scale: each series' x turned into velocity, its
+// points reversed so that x ascends.
+void against_velocity(const SpectralAxis& axis, plot::Figure& fig) {
+  const double rest_hz = *axis.rest_hz;
+  const lte::VelocityConvention convention = axis.convention;
+  for (plot::Series& s : fig.series) {
+    for (double& x : s.x) x = lte::velocity_kms(convention, x * 1e9, rest_hz);
+    std::reverse(s.x.begin(), s.x.end());
+    std::reverse(s.y.begin(), s.y.end());
+    std::reverse(s.y_error.begin(), s.y_error.end());
+  }
+  fig.x_label = "Velocity (km/s, LSRK, " + std::string(lte::convention_name(convention)) + ")";
+  std::string rest;
+  cmdline::append_shortest(rest, rest_hz / 1e9);
+  fig.top_label = "Frequency (GHz, LSRK; rest " + rest + " GHz)";
+  fig.to_top = [=](double v) { return lte::shifted_frequency(convention, v, rest_hz) / 1e9; };
+  fig.from_top = [=](double ghz) { return lte::velocity_kms(convention, ghz * 1e9, rest_hz); };
 }
 
 }  // namespace
@@ -64,6 +87,7 @@ plot::Figure spectrum_figure(const SpectrumResult& result, const std::vector<Com
     if (c.size_arcsec > 0.0) note += ", " + significant(c.size_arcsec) + "\"";
     fig.notes.push_back(std::move(note));
   }
+  if (result.axis.x_velocity && result.axis.rest_hz) against_velocity(result.axis, fig);
   return fig;
 }
 

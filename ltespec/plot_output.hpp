@@ -1,6 +1,7 @@
-// The spectrum drawn: brightness against frequency, each component's
-// contribution as its own curve over the observed spectrum (grey, under
-// the models) when there is one.
+// The spectrum drawn: brightness against frequency, or against velocity
+// with the frequency on the top scale (result.axis.x_velocity), each
+// component's contribution as its own curve over the observed spectrum
+// (grey, under the models) when there is one.
 #pragma once
 
 #include <vector>

@@ -47,13 +47,21 @@ struct Spectrum {
   double background_k = phys::cmb_temperature;   // --tbg
   lte::Beam beam;                                // --beam or --dish
   lte::VelocityConvention convention = lte::VelocityConvention::radio;
+  // The axis in velocity instead of --band/--channel: [vmin, vmax] cut
+  // into channels of vchannel km/s about Outputs::rest_ghz (axis.hpp).
+  bool velocity_band = false;                    // --vband given
+  double vmin_kms = 0, vmax_kms = 0;             // --vband
+  double vchannel_kms = 0;                       // --vchannel
+  enum class XAxis { automatic, frequency, velocity };
+  XAxis xaxis = XAxis::automatic;                // --xaxis (automatic: velocity with --vband)
+  std::optional<double> eta_mb;                  // --eta-mb: T_A* = eta_mb T_mb
 };
 
 struct Outputs {
   std::optional<std::string> csv;                // -o ("-": standard output)
   std::optional<std::string> fits;               // --fits
   std::optional<std::string> plot;               // --plot
-  std::optional<double> rest_ghz;                // --rest: RESTFRQ of the FITS file
+  std::optional<double> rest_ghz;                // --rest: the rest frequency of the velocities
 };
 
 struct Request {

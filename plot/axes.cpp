@@ -2,6 +2,7 @@
 #include "plot/axes.hpp"
 
 #include <cstddef>
+#include <vector>
 #include <numbers>
 
 #include "plot/text.hpp"
@@ -15,6 +16,36 @@ namespace {
 double crisp(double v, double width) {
   double half = static_cast<double>(static_cast<long>(width + 0.5) % 2) * 0.5;
   return static_cast<double>(static_cast<long>(v)) + half;
+}
+
+// The top scale: ticks pointing up from the frame's top edge, their
+// labels above them, and its label above those.
+void draw_top_scale(cairo_t* cr, const Figure& fig, const Frame& f, const Style& style) {
+  const Rect& a = f.area;
+  const double pad = style.pad;
+  cairo_set_line_width(cr, style.frame_width);
+  std::vector<double> at;
+  for (double v : f.top_ticks.values) at.push_back(f.px(fig.from_top(v)));
+  for (double x : at) {
+    cairo_move_to(cr, x, a.y);
+    cairo_line_to(cr, x, a.y - style.tick_length);
+  }
+  cairo_set_line_width(cr, 0.8 * style.frame_width);
+  for (double v : f.top_ticks.minor) {
+    const double x = f.px(fig.from_top(v));
+    if (x < a.x || x > a.right()) continue;
+    cairo_move_to(cr, x, a.y);
+    cairo_line_to(cr, x, a.y - style.minor_length);
+  }
+  cairo_stroke(cr);
+  const TextBox tick_box = measure_text(cr, literal("0"), style.tick);
+  const double baseline = a.y - style.tick_length - pad / 2 - tick_box.descent;
+  for (std::size_t i = 0; i < at.size(); ++i)
+    draw_text(cr, parse_markup(f.top_ticks.labels[i]), style.tick, at[i], baseline, Align::centre);
+  const std::vector<TextRun> runs = parse_markup(fig.top_label);
+  const TextBox box = measure_text(cr, runs, style.label);
+  draw_text(cr, runs, style.label, a.x + a.w / 2,
+            baseline - tick_box.ascent - pad / 2 - box.descent, Align::centre);
 }
 
 }  // namespace
@@ -92,6 +123,7 @@ void draw_axes(cairo_t* cr, const Figure& fig, const Frame& f, const Style& styl
     double top = x_label_top + tick_box.height() + pad / 2;
     draw_text(cr, runs, style.label, a.x + a.w / 2, top + box.ascent, Align::centre);
   }
+  if (!f.top_ticks.values.empty()) draw_top_scale(cr, fig, f, style);
   if (!fig.y_label.empty()) {
     std::vector<TextRun> runs = parse_markup(fig.y_label);
     TextBox box = measure_text(cr, runs, style.label);

@@ -10,6 +10,7 @@
 // stem such as "ch3oh_a" stays as it is.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,12 @@ struct Figure {
   std::vector<Series> series;           // drawn in order, muted ones first
   std::vector<std::string> notes;       // lines of text in a box inside the plot area
                                         // (e.g. "T = 27.3 ± 1.2 K")
+  // A second scale along the top edge: the same x read in other units (a
+  // spectrum's frequency over its velocity).  Its label, and the maps
+  // from x to it and back, monotonic over the range shown (either way
+  // round).  None when top_label is empty.
+  std::string top_label;
+  std::function<double(double)> to_top, from_top;
   int width_px = 1000, height_px = 600; // PNG and SVG size in pixels; PDF in points
 };
 

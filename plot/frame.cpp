@@ -3,6 +3,7 @@
 #include "plot/frame.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "plot/text.hpp"
@@ -17,6 +18,26 @@ double widest_label(cairo_t* cr, const Ticks& t, const Font& font) {
     w = std::max(w, measure_text(cr, parse_markup(label), font).width);
   }
   return w;
+}
+
+// The ticks of the top scale: nice steps in its own units, each at the
+// place its value maps to, their labels apart as those of x are.
+Ticks top_scale_ticks(cairo_t* cr, const Figure& fig, const Style& style, const Frame& f) {
+  const double a = fig.to_top(f.x.lo);
+  const double b = fig.to_top(f.x.hi);
+  const Range r{std::min(a, b), std::max(a, b)};
+  if (!(r.span() > 0.0)) return {};
+  const double gap = 1.2 * style.tick.size;
+  return choose_ticks(r, f.area.w, 6 * style.tick.size, [&](const Ticks& t) {
+    for (std::size_t i = 1; i < t.labels.size(); ++i) {
+      const double w0 = measure_text(cr, parse_markup(t.labels[i - 1]), style.tick).width;
+      const double w1 = measure_text(cr, parse_markup(t.labels[i]), style.tick).width;
+      const double apart = std::fabs(f.px(fig.from_top(t.values[i])) -
+                                     f.px(fig.from_top(t.values[i - 1])));
+      if (!(apart >= (w0 + w1) / 2 + gap)) return false;
+    }
+    return true;
+  });
 }
 
 }  // namespace
@@ -34,6 +55,10 @@ Frame lay_out(cairo_t* cr, const Figure& fig, const Style& style, Range x, Range
   };
   double top = 2 * pad;
   if (!fig.title.empty()) top += height_of(fig.title, style.title);
+  const bool top_scale = !fig.top_label.empty() && fig.to_top && fig.from_top;
+  if (top_scale)
+    top += style.tick_length + pad / 2 + tick_box.height() + height_of(fig.top_label, style.label) +
+           pad / 2;
   double bottom = style.tick_length + pad / 2 + tick_box.height() + pad;
   if (!fig.x_label.empty()) bottom += height_of(fig.x_label, style.label) + pad / 2;
 
@@ -68,6 +93,7 @@ Frame lay_out(cairo_t* cr, const Figure& fig, const Style& style, Range x, Range
     right = beyond + pad;
   }
   f.area = {left, top, std::max(width - left - right, 10.0), area_h};
+  if (top_scale) f.top_ticks = top_scale_ticks(cr, fig, style, f);
   return f;
 }
 

@@ -16,6 +16,7 @@ struct Frame {
   Rect area;     // the plot area, device units
   Range x, y;    // what it shows
   Ticks x_ticks, y_ticks;
+  Ticks top_ticks;  // in the units of the figure's top scale, when it has one
 
   double px(double v) const { return area.x + (v - x.lo) / x.span() * area.w; }
   double py(double v) const { return area.bottom() - (v - y.lo) / y.span() * area.h; }

@@ -86,6 +86,10 @@ inline constexpr double kelvin_per_hz = planck_h / boltzmann_k;
 inline constexpr double mhz_per_wavenumber = 29979.2458;
 // Speed of light in km/s, for Doppler shifts.
 inline constexpr double light_speed_kms = 299792.458;
+// One jansky, erg s^-1 cm^-2 Hz^-1.
+inline constexpr double jansky = 1e-23;
+// Radians in one second of arc.
+inline constexpr double radian_per_arcsec = std::numbers::pi / 648000.0;
 
 static_assert(planck_h == 6.62607015e-27 && boltzmann_k == 1.380649e-16 &&
               light_speed == 2.99792458e10);

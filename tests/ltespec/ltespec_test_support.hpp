@@ -41,6 +41,15 @@ struct Spectrum {
     ADD_FAILURE() << "no column " << name;
     return 0;
   }
+  // Row i's value in column `name`.
+  double at(std::size_t i, const std::string& name) const { return rows.at(i).at(column(name)); }
+  // Row i's k-th opacity column (tau_NAME, in the order written).
+  double tau(std::size_t i, std::size_t k = 0) const {
+    for (std::size_t c = 0; c < header.size(); ++c)
+      if (header[c].rfind("tau_", 0) == 0 && k-- == 0) return rows.at(i).at(c);
+    ADD_FAILURE() << "no opacity column " << k;
+    return 0;
+  }
   std::vector<double> values(const std::string& name) const {
     const std::size_t c = column(name);
     std::vector<double> v;

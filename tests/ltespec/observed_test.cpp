@@ -128,9 +128,10 @@ void set_key(const std::filesystem::path& path, const char* key, const char* val
   ASSERT_EQ(status, 0) << key;
 }
 
-// FITS: the axis read as its CTYPE says (a logarithmic one refused), the
-// values only as a brightness temperature (BUNIT K, or none), CUNIT's Hz
-// in any case.
+// FITS: the axis read as its CTYPE says (one not linear in frequency or
+// velocity, nor logarithmic, refused), the values as a brightness
+// temperature (BUNIT K, or none; Jy/beam only with a beam), CUNIT's Hz
+// in any case.  (Velocity and logarithmic axes: velocity_axis_test.cpp.)
 TEST(ObservedFits, AxisTypeUnitsAndBrightness) {
   TempDir dir;
   copy_examples(dir, {"co.lamda"});
@@ -151,15 +152,15 @@ TEST(ObservedFits, AxisTypeUnitsAndBrightness) {
       {"CUNIT1", "hz", ""},
       {"BUNIT", "K", ""},
       {"BUNIT", nullptr, ""},
-      {"CTYPE1", "FREQ-LOG",
-       "ltespec: obs.fits: CTYPE1 is 'FREQ-LOG': a logarithmic frequency axis is not read; the "
-       "channels must be equally spaced in frequency (CTYPE1 = 'FREQ')\n"},
       {"CTYPE1", "FREQ-F2W",
-       "ltespec: obs.fits: CTYPE1 is 'FREQ-F2W': only a linear frequency axis is read "
-       "(CTYPE1 = 'FREQ')\n"},
+       "ltespec: obs.fits: CTYPE1 is 'FREQ-F2W': the spectral axis must be linear in frequency "
+       "or velocity ('FREQ', 'VRAD', 'VOPT') or logarithmic in frequency ('FREQ-LOG')\n"},
       {"BUNIT", "Jy/beam",
-       "ltespec: obs.fits: BUNIT is 'Jy/beam': the observed spectrum must be a brightness "
-       "temperature in K\n"},
+       "ltespec: obs.fits: BUNIT is 'Jy/beam': turning Jy/beam into K needs the beam (--beam or "
+       "--dish)\n"},
+      {"BUNIT", "mJy/beam",
+       "ltespec: obs.fits: BUNIT is 'mJy/beam': the observed spectrum must be a brightness "
+       "temperature in K or a flux density in Jy/beam\n"},
       {"CUNIT1", "mhz", "ltespec: obs.fits: CUNIT1 is 'mhz', not a unit of frequency\n"},
   };
   for (const auto& k : cases) {

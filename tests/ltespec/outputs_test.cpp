@@ -96,7 +96,7 @@ TEST(Fits, ReadBackMatchesTheCsvAndPassesFitsverify) {
   // One line reaches into the band: RESTFRQ is its frequency.
   EXPECT_DOUBLE_EQ(fits.restfrq, 115.2712049e9);  // as co.lamda gives it
   for (std::size_t i = 0; i < csv.rows.size(); ++i) {
-    EXPECT_EQ(fits.data[i], csv.rows[i][1]) << i;
+    EXPECT_EQ(fits.data[i], csv.at(i, "tb_k")) << i;
     const double freq = fits.crval + (static_cast<double>(i) + 1.0 - fits.crpix) * fits.cdelt;
     EXPECT_NEAR(freq / 1e9, csv.rows[i][0], 1e-12) << i;
   }
@@ -199,7 +199,8 @@ TEST(Observed, TheModelTakesTheObservedChannels) {
   std::string obs = "index,tb_k,freq_ghz\n";
   for (std::size_t i = band.rows.size(); i-- > 0;) {
     char line[128];
-    std::snprintf(line, sizeof line, "%zu,%.4f,%.7f\n", i, 0.5 * band.rows[i][1], band.rows[i][0]);
+    std::snprintf(line, sizeof line, "%zu,%.4f,%.7f\n", i, 0.5 * band.at(i, "tb_k"),
+                  band.rows[i][0]);
     obs += line;
   }
   testsupport::write_file(dir / "obs.csv", obs);
@@ -210,10 +211,10 @@ TEST(Observed, TheModelTakesTheObservedChannels) {
   const auto model = parse_spectrum(on_csv.out);
   ASSERT_EQ(model.rows.size(), band.rows.size());
   double peak = 0;
-  for (const auto& row : band.rows) peak = std::max(peak, row[1]);
+  for (const double t : band.values("tb_k")) peak = std::max(peak, t);
   for (std::size_t i = 0; i < model.rows.size(); ++i) {
     EXPECT_NEAR(model.rows[i][0], band.rows[i][0], 1e-9) << i;
-    EXPECT_NEAR(model.rows[i][1], band.rows[i][1], 1e-6 * peak) << i;
+    EXPECT_NEAR(model.at(i, "tb_k"), band.at(i, "tb_k"), 1e-6 * peak) << i;
   }
   // A FITS spectrum: the model's own, read back as observed.
   ASSERT_EQ(run_ltespec(dir, with(co_run, {"--fits", "obs.fits"})).status, 0);
@@ -245,7 +246,8 @@ TEST(Observed, TheModelTakesTheObservedChannels) {
     std::string text;
     std::string err;
   } bad[] = {
-      {"freq,tb\n1,2\n", "ltespec: bad.csv:1: the header row must name the columns freq_ghz and tb_k\n"},
+      {"freq,tb\n1,2\n",
+       "ltespec: bad.csv:1: the header row must name the columns freq_ghz (or v_kms) and tb_k\n"},
       {"freq_ghz,tb_k\n100,1\n", "ltespec: bad.csv:2: a spectrum needs at least two channels\n"},
       {"freq_ghz,tb_k\n100,1\n100.001,x\n", "ltespec: bad.csv:3: tb_k \"x\" is not a number\n"},
       {"freq_ghz,tb_k\n100,1\n100.001,1\n100.0025,1\n100.003,1\n",

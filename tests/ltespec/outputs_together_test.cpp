@@ -78,16 +78,16 @@ TEST(OutputsTogether, AFailedOutputLeavesEveryOtherFileAsItWas) {
 TEST(OutputsTogether, OptionsThatWouldDoNothingAreSaidToDoNothing) {
   testsupport::TempDir dir;
   ltespec_test::copy_examples(dir, {"co.lamda"});
+  // --rest alone gives the CSV its velocities.
   const auto rest = run_ltespec(dir, with(co, {"--rest", "115.27"}));
-  EXPECT_EQ(rest.status, 2);
-  EXPECT_EQ(rest.err,
-            "ltespec: --rest is the rest frequency of the FITS file: it needs --fits. Try "
-            "'ltespec --help'.\n");
+  EXPECT_EQ(rest.status, 0) << rest.err;
+  EXPECT_EQ(rest.out.substr(0, rest.out.find('\n')), "freq_ghz,v_kms,tb_k,tau_co");
   for (const char* option : {"--dish", "--beam"}) {
     const auto beam = run_ltespec(dir, with(co, {option, "12"}));
     EXPECT_EQ(beam.status, 0) << beam.err;
     EXPECT_EQ(beam.err, "ltespec: note: " + std::string(option) +
-                            " changes nothing without --size: the source fills the beam\n");
+                            " changes no brightness without --size (the source fills the "
+                            "beam): it gives the column s_jy_beam\n");
   }
 }
 

@@ -92,8 +92,8 @@ TEST(Physics, VelocityShiftsFollowEachConvention) {
     double sum = 0;
     double moment = 0;
     for (const auto& row : s.rows) {
-      sum += row[1];
-      moment += row[1] * row[0] * 1e9;
+      sum += row[s.column("tb_k")];
+      moment += row[s.column("tb_k")] * row[0] * 1e9;
     }
     ASSERT_GT(sum, 0.0) << k.name;
     EXPECT_NEAR(moment / sum, k.expected_hz, 50.0) << k.name;
@@ -122,18 +122,18 @@ TEST(Physics, BeamDilution) {
   ASSERT_EQ(full.rows.size(), dish.rows.size());
   std::size_t lit = 0;
   for (std::size_t i = 0; i < full.rows.size(); ++i) {
-    const double t = full.rows[i][1];
+    const double t = full.at(i, "tb_k");
     if (t == 0.0) continue;
     ++lit;
-    EXPECT_TRUE(close(half.rows[i][1], 0.5 * t, 1e-14)) << i;
+    EXPECT_TRUE(close(half.at(i, "tb_k"), 0.5 * t, 1e-14)) << i;
     const double nu = full.rows[i][0] * 1e9;
     const double beam = 1.2 * (299792458.0 / nu) / 30.0 * 180.0 * 3600.0 / M_PI;
     // A channel holds the mean of eta over it, not eta at its centre:
     // they part by at most |d ln eta / d nu| times half a channel,
     // 2 (1 - eta) 0.05 MHz / nu = 8e-7.
-    EXPECT_TRUE(close(dish.rows[i][1], t * 100.0 / (100.0 + beam * beam), 8e-7)) << i;
+    EXPECT_TRUE(close(dish.at(i, "tb_k"), t * 100.0 / (100.0 + beam * beam), 8e-7)) << i;
     // The opacity does not depend on the beam.
-    EXPECT_EQ(half.rows[i][2], full.rows[i][2]);
+    EXPECT_EQ(half.tau(i), full.tau(i));
   }
   EXPECT_GT(lit, 30u);
 }
@@ -163,14 +163,14 @@ TEST(Physics, IdenticalCardsAddTheirOpacity) {
   double peak = 0;
   double apart = 0;
   for (std::size_t i = 0; i < one.rows.size(); ++i) {
-    peak = std::max(peak, two.rows[i][1]);
+    peak = std::max(peak, two.at(i, "tb_k"));
     // LGINT has four decimals: 10^0.3010 is 2 to 7e-5.  The stronger
     // line's window reaches a little further out (to tau = 1e-6): there
     // the two differ by a few 1e-6 K.
-    EXPECT_NEAR(two.rows[i][1], strong.rows[i][1], 2e-4 * strong.rows[i][1] + 1e-5) << i;
-    EXPECT_NEAR(two.rows[i][2], strong.rows[i][2], 2e-4 * strong.rows[i][2] + 1e-6) << i;
-    EXPECT_NEAR(two.rows[i][2], 2.0 * one.rows[i][2], 1e-12 * one.rows[i][2] + 1e-300) << i;
-    apart = std::max(apart, 2.0 * one.rows[i][1] - two.rows[i][1]);
+    EXPECT_NEAR(two.at(i, "tb_k"), strong.at(i, "tb_k"), 2e-4 * strong.at(i, "tb_k") + 1e-5) << i;
+    EXPECT_NEAR(two.tau(i), strong.tau(i), 2e-4 * strong.tau(i) + 1e-6) << i;
+    EXPECT_NEAR(two.tau(i), 2.0 * one.tau(i), 1e-12 * one.tau(i) + 1e-300) << i;
+    apart = std::max(apart, 2.0 * one.at(i, "tb_k") - two.at(i, "tb_k"));
   }
   EXPECT_GT(peak, 1.0);
   EXPECT_GT(apart, 0.2 * peak);
@@ -195,7 +195,8 @@ TEST(Physics, ModelFileAndCommandLineAgree) {
   ASSERT_EQ(from_model.status, 0) << from_model.err;
   ASSERT_EQ(from_line.status, 0) << from_line.err;
   EXPECT_EQ(from_model.out, from_line.out);
-  EXPECT_EQ(from_model.out.substr(0, from_model.out.find('\n')), "freq_ghz,tb_k,tau_hfx");
+  // With a beam, the flux density per beam.
+  EXPECT_EQ(from_model.out.substr(0, from_model.out.find('\n')), "freq_ghz,tb_k,s_jy_beam,tau_hfx");
   EXPECT_EQ(parse_spectrum(from_model.out).rows.size(), 250u);
   // Two files: two components with a name each, their brightness added,
   // and a warning that they cannot both fill the beam.
@@ -216,8 +217,8 @@ TEST(Physics, ModelFileAndCommandLineAgree) {
   const auto s2 = parse_spectrum(two.out);
   ASSERT_EQ(s2.header, (std::vector<std::string>{"freq_ghz", "tb_k", "tau_hfx", "tau_hfx_2"}));
   for (std::size_t i = 0; i < s1.rows.size(); ++i) {
-    EXPECT_EQ(s2.rows[i][1], 2.0 * s1.rows[i][1]) << i;
-    EXPECT_EQ(s2.rows[i][3], s1.rows[i][2]) << i;
+    EXPECT_EQ(s2.at(i, "tb_k"), 2.0 * s1.at(i, "tb_k")) << i;
+    EXPECT_EQ(s2.tau(i, 1), s1.tau(i)) << i;
   }
 }
 
@@ -271,7 +272,7 @@ std::pair<double, double> worst_against(const ltespec_test::Spectrum& s, const O
     const double centre = row[0] * 1e9;
     const double expected = line.box_mean(centre - channel_hz / 2.0, centre + channel_hz / 2.0);
     peak = std::max(peak, std::fabs(expected));
-    worst = std::max(worst, std::fabs(row[1] - expected));
+    worst = std::max(worst, std::fabs(row[s.column("tb_k")] - expected));
   }
   return {worst, peak};
 }
@@ -416,7 +417,7 @@ TEST(Physics, ExtremesGiveNumbersOrARefusalNeverNanOrInf) {
     const auto s = parse_spectrum(r.out);
     ASSERT_EQ(s.rows.size(), full.rows.size());
     for (std::size_t i = 0; i < s.rows.size(); ++i)
-      EXPECT_TRUE(close(s.rows[i][1], k.eta * full.rows[i][1], 1e-14)) << extra[1] << " " << i;
+      EXPECT_TRUE(close(s.at(i, "tb_k"), k.eta * full.at(i, "tb_k"), 1e-14)) << extra[1] << " " << i;
   }
 }
 
