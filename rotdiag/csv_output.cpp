@@ -34,7 +34,7 @@ std::vector<std::string> csv_rows(const Report& report) {
     row += ',';
     if (v.line->lower > 0) row += std::to_string(v.line->lower);
     append_value(row, v.line->freq_hz / 1e9);
-    append_value(row, v.line->eu_k);
+    append_value(row, v.fit->eu_k);
     append_value(row, v.line->gu);
     append_value(row, v.measured->w_kkms);
     append_value(row, v.sigma_kkms());

@@ -38,7 +38,7 @@ plot::Figure diagram_figure(const Report& report) {
   double highest = 0.0;
   for (std::size_t i = 0; i < p.lines.size(); ++i) {
     const LineFit& lf = f.lines[i];
-    const double eu = p.line(i).eu_k;
+    const double eu = lf.eu_k;
     highest = std::max(highest, eu);
     if (lf.used && std::isfinite(lf.y)) {
       measured.x.push_back(eu);

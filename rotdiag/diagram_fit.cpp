@@ -10,6 +10,7 @@
 #include "rotdiag/carry_uncertainty.hpp"
 #include "rotdiag/correction_response.hpp"
 #include "rotdiag/diagram_corrections.hpp"
+#include "rotdiag/group_model.hpp"
 #include "rotdiag/straight_line_fit.hpp"
 
 namespace rotdiag {
@@ -35,13 +36,24 @@ void describe_lines(const Problem& p, const StraightLine& line, double sigma_sca
   const lte::PartitionValue q = p.partition->at(f.t_k);
   for (std::size_t i = 0; i < p.lines.size(); ++i) {
     const molfile::ModelLine& ml = p.line(i);
+    const Group* group = p.lines[i].group.get();
     LineFit& lf = f.lines[i];
-    lf.model_y = line.intercept + line.slope * ml.eu_k;
+    const Correction at_fit = diagram_correction(p, i, f.ln_n, f.t_k, q, false);
+    lf.eu_k = at_fit.eu_k;
+    lf.model_y = line.intercept + line.slope * lf.eu_k;
     if (lf.used) {
       if (!p.with_sigma) lf.sigma_y = sigma_scatter;
       lf.residual = lf.sigma_y > 0.0 ? (lf.y - lf.model_y) / lf.sigma_y : 0.0;
     }
-    if (p.width_kms > 0.0) {
+    if (group != nullptr) {
+      // A window's thin W is exp(model_y + ln S(T)) (group_model.hpp).
+      if (p.width_kms > 0.0) {
+        lf.tau = group_peak_tau(p, *group, column, f.t_k, q);
+        lf.w_model = group_w(p, *group, column, f.t_k, q).w_kkms;
+      } else {
+        lf.w_model = std::exp(lf.model_y - at_fit.ln_factor);
+      }
+    } else if (p.width_kms > 0.0) {
       const lte::LineResult r = lte::line_at(ml, q, f.t_k, column, {p.width_kms, p.background_k});
       lf.tau = r.tau;
       lf.w_model = r.w_kkms;
@@ -79,7 +91,6 @@ Fit fit_diagram(const Problem& p, Method method) {
                        (p.with_sigma ? " with sigma_kkms)" : " without sigma_kkms)"));
 
   std::vector<double> x(used.size()), y(used.size()), sigma(used.size());
-  for (std::size_t k = 0; k < used.size(); ++k) x[k] = p.line(used[k]).eu_k;
 
   StraightLine line;
   double t = not_known;
@@ -88,13 +99,12 @@ Fit fit_diagram(const Problem& p, Method method) {
     const lte::PartitionValue q = pass > 1 ? p.partition->at(t) : lte::PartitionValue{};
     for (std::size_t k = 0; k < used.size(); ++k) {
       const std::size_t i = used[k];
-      const molfile::ModelLine& ml = p.line(i);
       const Measurement& m = p.lines[i];
-      // The first pass knows no T: no background factor, no correction.
-      const Correction c =
-          pass > 1 ? diagram_correction(p, i, ln_n, t, q, correct) : Correction{};
-      y[k] = std::log(lte::thin_upper_column(ml, m.w_kkms, 1.0, 0.0)) + c.ln_factor -
-             std::log(ml.gu);
+      // The first pass knows no T: no background factor, no correction
+      // (a window: its weights as T grows without end).
+      const Correction c = diagram_correction(p, i, ln_n, pass > 1 ? t : 0.0, q, correct);
+      x[k] = c.eu_k;
+      y[k] = diagram_ordinate(p, i, m.w_kkms, c);
       sigma[k] = m.sigma_kkms / m.w_kkms / c.response;
       f.lines[i].y = y[k];
       f.lines[i].sigma_y = sigma[k];

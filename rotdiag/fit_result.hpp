@@ -16,6 +16,8 @@ inline constexpr double not_known = std::numeric_limits<double>::quiet_NaN();
 // One measured line against the fit (NaN where a value does not apply).
 struct LineFit {
   bool used = false;         // taken into the fit
+  double eu_k = not_known;   // where it stands in the diagram: the line's E_u, a
+                             // window's weighted E_u at the fitted T (group_model.hpp)
   double y = not_known;      // ln(N_u/g_u / cm-2) from the measured W: the thin formula,
                              // corrected for the optical depth by `opacity`
   double sigma_y = not_known;  // its 1 sigma

@@ -69,7 +69,7 @@ std::string json_document(const Report& report) {
     l["upper"] = v.line->upper > 0 ? Json(v.line->upper) : Json(nullptr);
     l["lower"] = v.line->lower > 0 ? Json(v.line->lower) : Json(nullptr);
     l["freq_ghz"] = number(v.line->freq_hz / 1e9);
-    l["eu_k"] = number(v.line->eu_k);
+    l["eu_k"] = number(v.fit->eu_k);
     l["gu"] = number(v.line->gu);
     l["w_kkms"] = number(v.measured->w_kkms);
     l["sigma_kkms"] = number(v.sigma_kkms());

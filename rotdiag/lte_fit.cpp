@@ -11,6 +11,7 @@
 #include "fit/convergence.hpp"
 #include "lte/line.hpp"
 #include "lte/thin_column.hpp"
+#include "rotdiag/group_model.hpp"
 
 namespace rotdiag {
 
@@ -42,7 +43,8 @@ struct Residuals {
     for (std::size_t i = 0; i < p->lines.size(); ++i) {
       const Measurement& m = p->lines[i];
       const double w_model =
-          lte::line_at(p->line(i), q, t, column, {p->width_kms, p->background_k}).w_kkms;
+          m.group ? group_w(*p, *m.group, column, t, q).w_kkms
+                  : lte::line_at(p->line(i), q, t, column, {p->width_kms, p->background_k}).w_kkms;
       double v = p->with_sigma ? (m.w_kkms - w_model) / m.sigma_kkms
                                : std::log(m.w_kkms) - std::log(w_model);
       if (!std::isfinite(v)) v = huge_residual;
@@ -56,12 +58,26 @@ struct Residuals {
 // energy (above the background), N from the thin lines at that T.
 void fallback_start(const Problem& p, double& ln_n, double& t) {
   double energy = 0.0;
-  for (std::size_t i = 0; i < p.lines.size(); ++i) energy += p.line(i).eu_k;
+  for (std::size_t i = 0; i < p.lines.size(); ++i)
+    energy += p.lines[i].group ? group_terms(p, *p.lines[i].group, 0.0).eu_k : p.line(i).eu_k;
   t = std::max(energy / static_cast<double>(p.lines.size()), 2.0 * p.background_k + 1.0);
   const lte::PartitionValue q = p.partition->at(t);
   double upper = 0.0, share = 0.0;
   for (std::size_t i = 0; i < p.lines.size(); ++i) {
     if (p.lines[i].w_kkms <= 0.0) continue;
+    if (const Group* g = p.lines[i].group.get()) {
+      // As a line of g_u exp(-E_u/T) = sum_l m_l g_l exp(-E_l/T): its N_u
+      // is W / S(T) times that (group_model.hpp).
+      const GroupTerms terms = group_terms(p, *g, t);
+      double weight = 0.0;
+      for (std::size_t k = 0; k < g->lines.size(); ++k) {
+        const molfile::ModelLine& l = p.model->lines[g->lines[k]];
+        weight += g->measure[k] * std::exp(std::log(l.gu) - l.eu_k / t - q.ln_q);
+      }
+      upper += p.lines[i].w_kkms * std::exp(-terms.ln_sum + terms.eu_k / t + q.ln_q) * weight;
+      share += weight;
+      continue;
+    }
     const molfile::ModelLine& ml = p.line(i);
     upper += lte::thin_upper_column(ml, p.lines[i].w_kkms, t, p.background_k);
     share += std::exp(std::log(ml.gu) - ml.eu_k / t - q.ln_q);
@@ -170,6 +186,22 @@ Fit fit_lte(const Problem& p, const Fit& start) {
     const molfile::ModelLine& ml = p.line(i);
     const Measurement& m = p.lines[i];
     LineFit& lf = f.lines[i];
+    const double v = r[static_cast<Eigen::Index>(i)];
+    lf.residual = p.with_sigma ? v : (scatter > 0.0 ? v / scatter : 0.0);
+    if (const Group* g = m.group.get()) {
+      // Read as thin at the fitted T: ln W - ln S(T) at the weighted E_u.
+      const GroupTerms terms = group_terms(p, *g, f.t_k);
+      lf.eu_k = terms.eu_k;
+      lf.tau = group_peak_tau(p, *g, column, f.t_k, q);
+      lf.w_model = group_w(p, *g, column, f.t_k, q).w_kkms;
+      if (m.w_kkms > 0.0) {
+        lf.y = std::log(m.w_kkms) - terms.ln_sum;
+        lf.sigma_y = p.with_sigma ? m.sigma_kkms / m.w_kkms : scatter;
+      }
+      lf.model_y = std::log(lf.w_model) - terms.ln_sum;
+      continue;
+    }
+    lf.eu_k = ml.eu_k;
     const lte::LineResult model =
         lte::line_at(ml, q, f.t_k, column, {p.width_kms, p.background_k});
     lf.tau = model.tau;
@@ -180,8 +212,6 @@ Fit fit_lte(const Problem& p, const Fit& start) {
       lf.sigma_y = p.with_sigma ? m.sigma_kkms / m.w_kkms : scatter;
     }
     lf.model_y = std::log(per_w * model.w_kkms);
-    const double v = r[static_cast<Eigen::Index>(i)];
-    lf.residual = p.with_sigma ? v : (scatter > 0.0 ? v / scatter : 0.0);
   }
   return f;
 }

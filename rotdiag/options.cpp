@@ -18,12 +18,18 @@ constexpr const char* description =
     "MOLFILE is a transition data file, a LAMDA file or a JPL/CDMS catalogue\n"
     "file (with --partition-table); MEASURED a CSV file with a header row naming\n"
     "label (or upper,lower, or freq_ghz), w_kkms (K km/s) and optionally\n"
-    "sigma_kkms.  - reads standard input (for one of the two).";
+    "sigma_kkms; or a window holding a group of lines (hyperfine satellites,\n"
+    "a blend) by fmin_ghz,fmax_ghz or vmin_kms,vmax_kms (radio convention, about\n"
+    "rest_ghz or --rest), its W the integral of the group's brightness over it.\n"
+    "- reads standard input (for one of the two).";
 
 constexpr const char* footer =
     "Methods: diagram (thin lines; the background factor iterated in T),\n"
     "opacity (each N_u corrected by tau0/G(tau0), iterated; needs -w), lte (W\n"
-    "fitted with the exact line model; needs -w).\n"
+    "fitted with the exact line model; needs -w).  A window's W is modelled\n"
+    "by the diagram as its lines' thin W summed, one point at their weighted\n"
+    "E_u; by opacity and lte with their opacities added and the brightness\n"
+    "integrated over the window.\n"
     "CSV columns: label,upper,lower,freq_ghz,eu_k,gu,w_kkms,sigma_kkms,used,\n"
     "nu_gu_cm2,nu_gu_sigma_cm2,model_nu_gu_cm2,residual_sigma,tau,w_model_kkms.\n"
     "Exit status: 0 done, 1 a file refused for what it holds or no fit, 2 usage\n"
@@ -83,6 +89,11 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Options& option
                       Range::non_negative);
   cmdline::add_number(app, "--match", options.match_mhz,
                       "a freq_ghz matches the nearest line within this, MHz (default 1)",
+                      Range::positive);
+  cmdline::add_number(app, "--rest", options.rest_ghz,
+                      "rest frequency, GHz, of the velocity axis of window rows (vmin_kms, "
+                      "vmax_kms; radio convention) where a row gives no rest_ghz; with fmin_ghz, "
+                      "fmax_ghz the axis W is integrated on (default: the window's centre)",
                       Range::positive);
   bool csv = false, json = false;
   app.add_flag("--csv", csv, "write the per-line table as CSV");

@@ -21,6 +21,7 @@ struct Options {
   double width_kms = 0.0;                            // -w, FWHM; 0: not given
   double background_k = phys::cmb_temperature;       // --tbg
   double match_mhz = 1.0;                            // --match
+  double rest_ghz = 0.0;                             // --rest; 0: none
   OutputFormat format = OutputFormat::text;          // --csv, --json
   std::optional<std::string> output;                 // -o; standard output without it (or "-")
   std::optional<std::string> plot;                   // --plot

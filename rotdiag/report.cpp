@@ -92,6 +92,22 @@ std::vector<std::string> fit_notes(const Report& r) {
                       "minimum.");
       break;
   }
+  std::size_t windows = 0;
+  for (const Measurement& m : p.lines) if (m.group) ++windows;
+  if (windows > 0) {
+    const std::string how =
+        f.method == Method::diagram
+            ? "its lines' thin W summed, one point at their weighted E_u (each line's share of "
+              "the thin W its weight)"
+            : f.method == Method::opacity
+                  ? "one point at its lines' weighted E_u, corrected by their summed thin W over "
+                    "the exact W of their added opacities"
+                  : "the brightness of its lines' added opacities integrated over the window "
+                    "(velocity in the radio convention)";
+    notes.push_back("Windows: " + std::to_string(windows) + (windows == 1 ? " row" : " rows") +
+                    " naming a window of frequencies, each modelled as " + how + "; τ₀ is its "
+                    "strongest line's.");
+  }
   const double sigma_ln_n = std::sqrt(f.var_ln_n);
   if (sigma_ln_n > 0.1)
     notes.push_back("σ(ln N) = " + significant(sigma_ln_n, 2) + ": N lies between " +

@@ -80,7 +80,8 @@ MeasuredFile read_measured_lines(const Options& options, const molfile::Model& m
   if (!read) end_with_message(located(options.measured, 0, err.what), recio::failure_status);
   note_read(options.measured);
   MeasuredFile measured;
-  if (!read_measured(text, model, options.match_mhz, measured, err))
+  if (!read_measured(text, model, options.match_mhz, measured, err,
+                     {options.rest_ghz, options.width_kms}))
     end_with_message(located(options.measured, err.line, err.what), recio::refused_status);
   for (const molfile::ReadError& note : measured.notes)
     recio::warn("note: %s", located(options.measured, note.line, note.what).c_str());

@@ -25,6 +25,7 @@ std::string significant(double v) {
 }
 
 std::string shortest(double v) {
+  if (std::isnan(v)) return "";
   std::string s;
   cmdline::append_shortest(s, v + 0.0);
   return s;
@@ -54,7 +55,7 @@ std::vector<std::string> text_report(const Report& report) {
                    "τ₀"});
   for (std::size_t i = 0; i < p.lines.size(); ++i) {
     const LineValues v = line_values(p, f, i);
-    cells.push_back({v.line->label, significant(v.line->eu_k), shortest(v.line->gu),
+    cells.push_back({v.line->label, significant(v.fit->eu_k), shortest(v.line->gu),
                      significant(v.measured->w_kkms), significant(v.sigma_kkms()),
                      significant(v.nu_gu()), significant(v.nu_gu_sigma()),
                      significant(v.model_nu_gu()),

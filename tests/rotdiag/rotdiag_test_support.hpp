@@ -64,7 +64,7 @@ struct Measured {
     for (std::size_t i = 0; i < model.lines.size(); ++i) {
       const double w =
           lte::line_at(model.lines[i], q, tex, column, {width_kms, background_k}).w_kkms;
-      problem.lines.push_back({i, w, relative_sigma * w, static_cast<int>(i) + 2});
+      problem.lines.push_back({i, w, relative_sigma * w, static_cast<int>(i) + 2, {}});
     }
   }
   Measured(const Measured&) = delete;

@@ -109,7 +109,7 @@ TEST(DiagramFit, HandMadeThreeLines) {
   p.with_sigma = true;
   for (std::size_t i = 0; i < 3; ++i) {
     const double w = m.lines[i].gu * std::exp(30.0 + y[i]) / lte::upper_column_per_w(m.lines[i]);
-    p.lines.push_back({i, w, w * sigma[i], static_cast<int>(i) + 2});
+    p.lines.push_back({i, w, w * sigma[i], static_cast<int>(i) + 2, {}});
   }
   const rotdiag::Fit f = rotdiag::fit_diagram(p, rotdiag::Method::diagram);
   ASSERT_EQ(f.status, rotdiag::FitStatus::done) << f.why;
