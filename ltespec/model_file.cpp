@@ -152,9 +152,11 @@ class Reader {
   }
 
   bool read_spectrum(const toml::table& t) {
-    if (!only_known(t, {"band", "channel", "tbg", "beam", "dish", "velocity", "observed"},
+    if (!only_known(t, {"band", "channel", "tbg", "beam", "dish", "velocity", "observed",
+                        "rest_ghz", "vband", "vchannel", "xaxis", "eta_mb"},
                     "[spectrum]"))
       return false;
+    if (!read_velocity_axis(t)) return false;
     Spectrum& s = request_.spectrum;
     std::optional<std::string> band;
     std::optional<std::string> velocity;
@@ -185,10 +187,65 @@ class Reader {
         return fail(t.get(band ? "band" : "channel")->source(),
                     "\"observed\" gives the channels: no \"band\" or \"channel\" with it");
       s.observed = resolve(*s.observed);
-    } else {
+    } else if (!s.velocity_band) {
       if (!band) return fail(t.source(), "missing key \"band\" in [spectrum]");
       if (!has_channel) return fail(t.source(), "missing key \"channel\" in [spectrum]");
     }
+    return true;
+  }
+
+  // The velocity keys of [spectrum]: rest_ghz (as --rest), vband and
+  // vchannel (as --vband and --vchannel, instead of band and channel),
+  // xaxis and eta_mb (as --xaxis and --eta-mb).
+  bool read_velocity_axis(const toml::table& t) {
+    Spectrum& s = request_.spectrum;
+    std::optional<std::string> vband;
+    std::optional<std::string> xaxis;
+    if (!text(t, "vband", vband) || !text(t, "xaxis", xaxis)) return false;
+    bool has_rest = false;
+    bool has_vchannel = false;
+    bool has_eta = false;
+    double rest = 0;
+    double eta = 1;
+    if (!number(t, "rest_ghz", Range::positive, rest, has_rest) ||
+        !number(t, "vchannel", Range::positive, s.vchannel_kms, has_vchannel) ||
+        !number(t, "eta_mb", Range::positive, eta, has_eta))
+      return false;
+    if (has_rest) {
+      if (request_.outputs.rest_ghz)
+        return fail(t.get("rest_ghz")->source(),
+                    "\"rest_ghz\": the rest frequency is given by --rest too");
+      request_.outputs.rest_ghz = rest;
+    }
+    if (has_eta) {
+      if (!(eta <= 1.0))
+        return fail(t.get("eta_mb")->source(),
+                    "\"eta_mb\": the main-beam efficiency must be at most 1");
+      s.eta_mb = eta;
+    }
+    if (xaxis) {
+      if (*xaxis == "velocity") s.xaxis = Spectrum::XAxis::velocity;
+      else if (*xaxis == "frequency") s.xaxis = Spectrum::XAxis::frequency;
+      else
+        return fail(t.get("xaxis")->source(),
+                    "\"xaxis\" is velocity or frequency, not \"" + *xaxis + "\"");
+    }
+    if (!vband && !has_vchannel) return true;
+    const toml::node* at = t.get(vband ? "vband" : "vchannel");
+    for (const char* other : {"band", "channel", "observed"})
+      if (t.get(other))
+        return fail(at->source(), std::string("\"vband\" and \"vchannel\" give the channels in "
+                                              "velocity: no \"") +
+                                      other + "\" with them");
+    if (!vband) return fail(t.source(), "missing key \"vband\" in [spectrum]");
+    if (!has_vchannel) return fail(t.source(), "missing key \"vchannel\" in [spectrum]");
+    if (!request_.outputs.rest_ghz)
+      return fail(at->source(), "\"vband\" needs the rest frequency of the velocities: "
+                                "\"rest_ghz\" (or --rest)");
+    std::string error;
+    if (!parse_velocity_band(*vband, s.vmin_kms, s.vmax_kms, error))
+      return fail(at->source(), "\"vband\": " + error);
+    s.velocity_band = true;
     return true;
   }
 

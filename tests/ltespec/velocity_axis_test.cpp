@@ -621,3 +621,54 @@ TEST(VelocityPlot, AxesReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The model file's [spectrum] takes the same axis: rest_ghz, vband,
+// vchannel, xaxis and eta_mb give what the options give, and their
+// mistakes name the line.
+TEST(VelocityModelFile, TheSameAxisAsTheOptions) {
+  TempDir dir;
+  copy_examples(dir, {"co.lamda"});
+  const std::string component =
+      "[[component]]\nfile = \"co.lamda\"\ncolumn_cm2 = 1e16\ntex_k = 20\nfwhm_kms = 1.5\n"
+      "vlsr_kms = 5\n";
+  testsupport::write_file(dir / "v.toml", "[spectrum]\nrest_ghz = 115.2712018\nvband = "
+                                          "\"-10:20\"\nvchannel = 0.25\nvelocity = \"optical\"\n"
+                                          "eta_mb = 0.75\nbeam = 22\n" +
+                                              component);
+  const auto from_model = run_ltespec(dir, {"--model", "v.toml"});
+  const auto from_line = run_ltespec(
+      dir, with(co, {"--vlsr", "5", "--rest", "115.2712018", "--vband", "-10:20", "--vchannel",
+                     "0.25", "--velocity", "optical", "--eta-mb", "0.75", "--beam", "22"}));
+  ASSERT_EQ(from_model.status, 0) << from_model.err;
+  ASSERT_EQ(from_line.status, 0) << from_line.err;
+  EXPECT_EQ(from_model.out, from_line.out);
+  EXPECT_EQ(from_model.out.substr(0, from_model.out.find('\n')),
+            "freq_ghz,v_kms,tb_k,ta_k,s_jy_beam,tau_co");
+
+  const struct {
+    std::string spectrum;
+    std::string err;
+  } bad[] = {
+      {"vband = \"-10:20\"\nvchannel = 0.25\n",
+       "m.toml:2: \"vband\" needs the rest frequency of the velocities: \"rest_ghz\" (or --rest)"},
+      {"rest_ghz = 115.27\nvband = \"-10:20\"\n", "m.toml:1: missing key \"vchannel\" in [spectrum]"},
+      {"rest_ghz = 115.27\nvband = \"-10:20\"\nvchannel = 1\nband = \"115:116\"\n",
+       "m.toml:3: \"vband\" and \"vchannel\" give the channels in velocity: no \"band\" with them"},
+      {"rest_ghz = 115.27\nvband = \"20:-10\"\nvchannel = 1\n",
+       "m.toml:3: \"vband\": the velocity band VMIN:VMAX must have VMIN < VMAX, not \"20:-10\""},
+      {"band = \"115:116\"\nchannel = 1\neta_mb = 1.5\n",
+       "m.toml:4: \"eta_mb\": the main-beam efficiency must be at most 1"},
+      {"band = \"115:116\"\nchannel = 1\nxaxis = \"channel\"\n",
+       "m.toml:4: \"xaxis\" is velocity or frequency, not \"channel\""},
+  };
+  for (const auto& k : bad) {
+    testsupport::write_file(dir / "m.toml", "[spectrum]\n" + k.spectrum + component);
+    const auto r = run_ltespec(dir, {"--model", "m.toml"});
+    EXPECT_EQ(r.status, 2) << k.spectrum;
+    EXPECT_EQ(r.err, "ltespec: " + k.err + "\n") << k.spectrum;
+  }
+}
+
+}  // namespace
