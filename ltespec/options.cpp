@@ -30,6 +30,11 @@ constexpr const char* footer =
     "component (the channel mean of its opacity; NAME is the file's stem), on\n"
     "standard output unless --fits or --plot is given without -o.  Components\n"
     "add their brightness: they sit side by side in the beam.\n"
+    "Between freq_ghz and the opacities: v_kms, the channel's velocity, whenever\n"
+    "a rest frequency is known (--rest, an observed FITS file's RESTFRQ, or the\n"
+    "one line reaching into the band); tb_k, the main-beam brightness T_mb;\n"
+    "ta_k = E tb_k, the antenna temperature T_A*, with --eta-mb E; s_jy_beam,\n"
+    "tb_k as Jy per beam (2 k nu^2 Omega_b T / c^2), with --beam or --dish.\n"
     "Exit status: 0 done, 1 a file refused for what it holds, 2 usage error or\n"
     "failure, 128+N interrupted by signal N.";
 
@@ -124,7 +129,9 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
   CLI::Option* observed =
       app.add_option("--observed", s.observed,
                      "compute on the channels of an observed spectrum: a CSV file with columns "
-                     "freq_ghz and tb_k, or a one-dimensional FITS spectrum in LSRK")
+                     "freq_ghz (or v_kms, with --rest) and tb_k, or a one-dimensional FITS "
+                     "spectrum in LSRK (CTYPE FREQ, FREQ-LOG, VRAD or VOPT; BUNIT K, or Jy/beam "
+                     "with --beam or --dish)")
           ->type_name("FILE");
   CLI::Option* velocity =
       app.add_option_function<std::string>(
