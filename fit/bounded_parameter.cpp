@@ -1,5 +1,6 @@
 #include "fit/bounded_parameter.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fit {
@@ -21,7 +22,8 @@ double BoundedParameter::value(double u) const {
   double y = lo + (hi - lo) * logistic(u);
   if (y < lo) y = lo;
   if (y > hi) y = hi;
-  return log ? std::exp(y) : y;
+  // exp(ln max) may round above max.
+  return log ? std::clamp(std::exp(y), min, max) : y;
 }
 
 double BoundedParameter::internal(double v) const {

@@ -113,6 +113,49 @@ double shown_value(double u, const void* parameter) {
   return static_cast<const BoundedParameter*>(parameter)->value(u);
 }
 
+// Whether the data leave values of the fit free: J^T J singular (the
+// values along its null direction), or a sigma that reaches the value
+// (a factor e for a log parameter; for a value that may be negative,
+// half its range).  Marks them in `out` with `why`.
+bool unconstrained_values(const LeastSquaresProblem& problem, FitOutcome& out,
+                          const Eigen::MatrixXd& jtj, const Eigen::VectorXd& d, double scale) {
+  const Eigen::Index ni = jtj.rows();
+  const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen(jtj);
+  if (eigen.info() != Eigen::Success) return false;
+  const Eigen::VectorXd& lambda = eigen.eigenvalues();
+  std::string loose;
+  if (!(lambda[ni - 1] > 0) || lambda[0] <= min_reciprocal_condition * lambda[ni - 1]) {
+    const Eigen::VectorXd null = eigen.eigenvectors().col(0);
+    for (Eigen::Index j = 0; j < ni; ++j) {
+      if (std::fabs(null[j]) < 0.1) continue;
+      const auto k = static_cast<std::size_t>(j);
+      out.unconstrained[k] = true;
+      loose += (loose.empty() ? "" : ", ") + problem.parameters[k].name;
+    }
+    out.why = "the data do not constrain the fit: only a combination of " + loose +
+              " is seen, not each";
+    return true;
+  }
+  const Eigen::MatrixXd cov = d.asDiagonal() * jtj.inverse() * d.asDiagonal() * scale;
+  for (Eigen::Index j = 0; j < ni; ++j) {
+    const auto k = static_cast<std::size_t>(j);
+    const BoundedParameter& p = problem.parameters[k];
+    const double s = std::sqrt(cov(j, j));
+    const double v = out.values[k];
+    const bool positive = p.min >= 0;
+    if (std::isfinite(s) && !(p.log && s >= 1.0) && !(!p.log && positive && s >= std::fabs(v)) &&
+        s < 0.5 * (p.log ? std::log(p.max / p.min) : p.max - p.min))
+      continue;
+    out.unconstrained[k] = true;
+    if (loose.empty())
+      loose = p.name + " = " + with_unit(p, v) + " ± " + with_unit(p, p.log ? v * s : s);
+  }
+  if (loose.empty()) return false;
+  out.why = "the data do not constrain the fit: " + loose +
+            " (the lines cannot tell this value from the others)";
+  return true;
+}
+
 }  // namespace
 
 double chi2_at(const LeastSquaresProblem& problem, const std::vector<double>& values,
@@ -193,19 +236,33 @@ FitOutcome fit_least_squares(const LeastSquaresProblem& problem, const std::vect
   }
   if (!out.why.empty()) return out;
 
-  // The Newton step from the end: at a minimum there is none left to take.
+  // The values the data do not pin down: J^T J (nearly) singular, or a
+  // sigma as large as the value itself.  Said before anything else, as
+  // no step or tolerance makes them an answer.
   const Eigen::MatrixXd jtj = jac.transpose() * jac;
+  const double scale = problem.scale_errors && out.dof > 0 ? out.chi2_red() : 1.0;
+  Eigen::VectorXd d(ni);
+  for (std::size_t j = 0; j < n; ++j)
+    d[static_cast<Eigen::Index>(j)] =
+        problem.parameters[j].scaled_derivative(u[static_cast<Eigen::Index>(j)]);
+  if (jtj.allFinite() && unconstrained_values(problem, out, jtj, d, scale)) {
+    out.sigma.assign(n, std::numeric_limits<double>::quiet_NaN());
+    return out;
+  }
+
+  // The Newton step from the end: at a minimum there is none left to take.
   const Eigen::VectorXd gradient = jac.transpose() * r;
   const Eigen::LDLT<Eigen::MatrixXd> ldlt(jtj);
   if (stop == SolverStop::settled && ldlt.info() == Eigen::Success) {
     const Eigen::VectorXd step = ldlt.solve(gradient);
     const double decrease = gradient.dot(step);
-    bool small = std::isfinite(decrease) && decrease <= min_decrease * std::max(1.0, out.chi2 / std::max<double>(1.0, static_cast<double>(out.dof)));
-    const Eigen::VectorXd diag = jtj.diagonal();
+    bool small = std::isfinite(decrease) &&
+                 decrease <= min_decrease * std::max(1.0, out.chi2_red());
     if (small && jtj.allFinite()) {
       const Eigen::MatrixXd inverse = ldlt.solve(Eigen::MatrixXd::Identity(ni, ni));
       for (Eigen::Index j = 0; j < ni && small; ++j)
-        if (inverse(j, j) > 0 && std::fabs(step[j]) > 1e-3 * std::sqrt(inverse(j, j))) small = false;
+        if (inverse(j, j) > 0 && std::fabs(step[j]) > 1e-3 * std::sqrt(inverse(j, j)))
+          small = false;
     }
     if (!small) {
       out.why = "the least-squares solver stopped short of a minimum: a Newton step would still "
@@ -217,46 +274,22 @@ FitOutcome fit_least_squares(const LeastSquaresProblem& problem, const std::vect
   std::vector<Parameter> box;
   for (const BoundedParameter& p : problem.parameters)
     box.push_back({p.name, -edge, edge, shown_value, &p, p.unit});
-  const double scale = problem.scale_errors && out.dof > 0 ? out.chi2_red() : 1.0;
   const Verdict verdict = judge(stop, u, jac, scale, box);
   if (!verdict.converged) {
     out.why = verdict.why;
     return out;
   }
   // From u to the values (ln of a log parameter).
-  Eigen::VectorXd d(ni);
-  for (std::size_t j = 0; j < n; ++j)
-    d[static_cast<Eigen::Index>(j)] =
-        problem.parameters[j].scaled_derivative(u[static_cast<Eigen::Index>(j)]);
   out.covariance = d.asDiagonal() * verdict.covariance * d.asDiagonal();
   out.correlation = out.covariance;
   for (Eigen::Index a = 0; a < ni; ++a)
     for (Eigen::Index b = 0; b < ni; ++b)
       out.correlation(a, b) =
           out.covariance(a, b) / std::sqrt(out.covariance(a, a) * out.covariance(b, b));
-  std::string loose;
   for (std::size_t j = 0; j < n; ++j) {
-    const BoundedParameter& p = problem.parameters[j];
-    const double s = std::sqrt(out.covariance(static_cast<Eigen::Index>(j), static_cast<Eigen::Index>(j)));
-    out.sigma[j] = p.log ? out.values[j] * s : s;
-    // Not pinned down: a positive quantity whose sigma reaches its value
-    // (a factor e for a log parameter), or any whose sigma reaches half
-    // its range.
-    const bool positive = p.min >= 0;
-    if ((p.log && s >= 1.0) || (!p.log && positive && s >= std::fabs(out.values[j])) ||
-        s >= 0.5 * (p.log ? std::log(p.max / p.min) : p.max - p.min)) {
-      out.unconstrained[j] = true;
-      if (loose.empty())
-        loose = p.name + " = " + with_unit(p, out.values[j]) + " ± " + with_unit(p, out.sigma[j]);
-    }
-  }
-  if (!loose.empty()) {
-    out.why = "the data do not constrain the fit: " + loose +
-              " (the lines cannot tell this parameter from the others)";
-    out.covariance.resize(0, 0);
-    out.correlation.resize(0, 0);
-    out.sigma.assign(n, std::numeric_limits<double>::quiet_NaN());
-    return out;
+    const auto jj = static_cast<Eigen::Index>(j);
+    const double sd = std::sqrt(out.covariance(jj, jj));
+    out.sigma[j] = problem.parameters[j].log ? out.values[j] * sd : sd;
   }
   out.converged = true;
   return out;

@@ -3,14 +3,16 @@
 // bounded_parameter.hpp, then the verdict.
 //
 // A fit is an answer only at a genuine minimum: the solver settled (its
-// tolerance on the reduction of chi^2, the step or the gradient met), no
-// value at a bound, a Newton step from the end would lower chi^2 by less
-// than `min_decrease` and move no value by more than 10^-3 of its sigma,
-// and the covariance is finite and positive-definite (fit/convergence.hpp,
-// the rule of every fit of the project).  A value whose sigma is as large
-// as itself (or, for a velocity, as half its range) is reported as not
-// constrained by the data.  Anything else is no answer: `converged` is
-// false, `why` says so in one sentence and no sigma is given.
+// tolerance on the reduction of chi^2, the step or the gradient met)
+// within its budget, no value at a bound, every value constrained (J^T J
+// not singular, and no sigma as large as its value - a factor e for a
+// log parameter - or, for a value that may be negative, as half its
+// range), a Newton step from the end would lower chi^2 by less than
+// `min_decrease` and move no value by more than 10^-3 of its sigma, and
+// the covariance is finite and positive-definite (fit/convergence.hpp,
+// the rule of every fit of the project).  Anything else is no answer:
+// `converged` is false, `why` says so in one sentence and no sigma is
+// given.
 #pragma once
 
 #include <Eigen/Dense>

@@ -63,8 +63,22 @@ bool free_parameters(const ltespec::Request& request, const std::string& model_p
     return false;
   };
   out = FreeSet{};
+  // In the order a reader expects: by component, its species' column
+  // densities first, then T_ex, v and the width.
+  std::vector<const ltespec::FreeValue*> ordered;
+  for (const ltespec::FreeValue& f : request.free_values) ordered.push_back(&f);
+  const auto rank = [](const std::string& key) {
+    return key == "column_cm2" ? 0 : key == "tex_k" ? 1 : key == "vlsr_kms" ? 2 : 3;
+  };
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [&](const ltespec::FreeValue* a, const ltespec::FreeValue* b) {
+                     if (a->component != b->component) return a->component < b->component;
+                     if (rank(a->key) != rank(b->key)) return rank(a->key) < rank(b->key);
+                     return a->species.value_or(0) < b->species.value_or(0);
+                   });
   std::vector<const ltespec::FreeValue*> tied;
-  for (const ltespec::FreeValue& f : request.free_values) {
+  for (const ltespec::FreeValue* fp : ordered) {
+    const ltespec::FreeValue& f = *fp;
     Slot slot{f.component, f.species, f.key};
     if (f.key == "column_cm2" && !slot.species) slot.species = 0;
     if (f.same_as) {

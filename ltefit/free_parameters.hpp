@@ -5,7 +5,8 @@
 //
 // Bounds not written default to: column_cm2 1 to 10^30 cm-2 (fitted as
 // ln N), tex_k 0.1 to 10^5 K, fwhm_kms 10^-3 to 10^4 km/s, vlsr_kms
-// start -+ 3000 km/s; each wide enough to hold the start.
+// start -+ 3000 km/s; each wide enough to hold the start.  Parameters
+// come by component: its column densities (by species), T_ex, v, width.
 #pragma once
 
 #include <cstddef>

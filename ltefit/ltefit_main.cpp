@@ -137,7 +137,7 @@ void ltefit_main() {
   ltespec::Request request;
   {
     std::string message;
-    if (ltespec::read_model_file(options.model, request, message /*TMP*/) !=
+    if (ltespec::read_model_file(options.model, request, message, true) !=
         ltespec::ModelStatus::read)
       end_with_message(message, recio::failure_status);
     note_read(options.model);
@@ -261,10 +261,12 @@ void ltefit_main() {
     report.noise_channels = noise.channels;
     problem.sigma.assign(channels.size(), noise.rms_k);
     const long before = outcome.evaluations;
+    const int iterations = outcome.iterations;
     fit::LeastSquaresProblem again = problem;
     again.max_evaluations = std::max(1L, problem.max_evaluations - before);
     outcome = fit::fit_least_squares(again, outcome.values);
     outcome.evaluations += before;
+    outcome.iterations += iterations;
   }
 
   fit::MonteCarlo mc;

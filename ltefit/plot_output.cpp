@@ -24,6 +24,28 @@ plot::Series steps(const std::vector<double>& x, std::vector<double> y, std::str
   return s;
 }
 
+// Text drawn as written: the markup's "_" and "^" escaped.
+std::string plain(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '_' || c == '^' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// A fitted value as a paper writes it: "N(dense)", "T_{ex}(dense)".
+std::string symbol(const Slot& slot, const std::string& name) {
+  const std::size_t open = name.find('(');
+  const std::string whose = open == std::string::npos ? "" : plain(name.substr(open));
+  if (slot.key == "column_cm2") return "N" + whose;
+  if (slot.key == "tex_k") return "T_{ex}" + whose;
+  if (slot.key == "vlsr_kms") return "v_{LSR}" + whose;
+  return "Δv" + whose;
+}
+
+std::string unit_markup(const std::string& unit) { return unit == "cm-2" ? "cm^{-2}" : unit; }
+
 }  // namespace
 
 std::vector<plot::Figure> fit_figure(const ltespec::Observed& observed,
@@ -32,20 +54,22 @@ std::vector<plot::Figure> fit_figure(const ltespec::Observed& observed,
   const std::vector<double> x = centres_ghz(observed.grid);
   plot::Figure top;
   top.y_label = "T_B (K)";
-  top.title = "ltefit: " + report.observed_path;
+  top.title = "LTE fit of " + plain(report.observed_path);
   top.height_px = 480;
   plot::Series data = steps(x, observed.tb_k, "observed");
   data.muted = true;
   top.series.push_back(std::move(data));
-  for (const Curve& c : curves) top.series.push_back(steps(x, c.t_k, c.label));
+  // The sum under the components, which are drawn over it.
   top.series.push_back(steps(x, model.total_k, curves.empty() ? "model" : "model (sum)"));
+  for (const Curve& c : curves) top.series.push_back(steps(x, c.t_k, c.label));
   const fit::FitOutcome& f = *report.fit;
   const auto& ps = report.free->parameters;
   for (std::size_t j = 0; j < ps.size(); ++j) {
     std::string value =
         ps[j].log ? cmdline::scaled_with_uncertainty(f.values[j], f.sigma[j], cmdline::Powers::markup)
                   : cmdline::with_uncertainty(f.values[j], f.sigma[j]);
-    top.notes.push_back(ps[j].name + " = " + value + " " + ps[j].unit);
+    top.notes.push_back(symbol(report.free->slots[j], ps[j].name) + " = " + value + " " +
+                        unit_markup(ps[j].unit));
   }
   std::string chi;
   cmdline::append_significant(chi, f.chi2_red() + 0.0, 3);

@@ -63,7 +63,10 @@ std::vector<std::string> text_report(const Report& r) {
     std::string value = value_text(p, f.values[j], f.sigma[j]) + " " + p.unit;
     if (f.unconstrained[j]) value = std::string("unconstrained (").append(value).append(")");
     line += padded(value, 30);
-    line.append("[").append(significant(p.min)).append(", ").append(significant(p.max)).append("]");
+    std::string lo, hi;
+    cmdline::append_shortest(lo, p.min + 0.0);
+    cmdline::append_shortest(hi, p.max + 0.0);
+    line.append("[").append(lo).append(", ").append(hi).append("]");
     if (f.bounds[j] == fit::BoundHit::lower) line += "  at its min";
     if (f.bounds[j] == fit::BoundHit::upper) line += "  at its max";
     out.push_back(line);
