@@ -22,6 +22,7 @@
 #include "ltespec/csv_output.hpp"
 #include "ltespec/model_file.hpp"
 #include "ltespec/observed.hpp"
+#include "ltespec/species_names.hpp"
 #include "molfile/load_model.hpp"
 #include "plot/stacked.hpp"
 #include "recio/record_io.hpp"
@@ -96,16 +97,6 @@ void velocity_from_brightest(const FreeSet& free, const SpectrumModel& model,
   if (std::isfinite(v)) start[which] = std::clamp(v, p.min + margin, p.max - margin);
 }
 
-// Components and species the model file leaves unnamed take their
-// file's stem (a species) or their first species' name (a component).
-void name_unnamed(std::vector<ltespec::Component>& components) {
-  for (ltespec::Component& c : components) {
-    for (ltespec::Species& s : c.species)
-      if (s.name.empty()) s.name = ltespec::file_stem(s.file);
-    if (c.name.empty() && !c.species.empty()) c.name = c.species.front().name;
-  }
-}
-
 std::string slot_name(const std::vector<ltespec::Component>& components, const Slot& s) {
   const ltespec::Component& c = components[s.component];
   if (!s.species || c.species.size() <= 1) return s.key + "(" + c.name + ")";
@@ -162,13 +153,6 @@ void ltefit_main() {
     if (from_stdin > 1)
       end_with_message("standard input (-) can be read only once", recio::failure_status, true);
   }
-  name_unnamed(components);
-  FreeSet free;
-  {
-    std::string message;
-    if (!free_parameters(request, options.model, free, message))
-      end_with_message(message, recio::refused_status);
-  }
 
   // The observed channels.
   ltespec::Observed observed;
@@ -205,6 +189,18 @@ void ltefit_main() {
       if (sp.partition_table) note_read(*sp.partition_table);
       for (const std::string& w : loaded.warnings) warn(w);
     }
+  }
+
+  {
+    std::string message;
+    if (!ltespec::name_components(components, models, message))
+      end_with_message(message, recio::refused_status);
+  }
+  FreeSet free;
+  {
+    std::string message;
+    if (!free_parameters(request, options.model, free, message))
+      end_with_message(message, recio::refused_status);
   }
 
   // The channels fitted.

@@ -19,6 +19,7 @@
 #include "ltefit/start_grid.hpp"
 #include "ltespec/axis.hpp"
 #include "ltespec/model_file.hpp"
+#include "ltespec/species_names.hpp"
 #include "molfile/load_model.hpp"
 #include "support/process.hpp"
 
@@ -62,12 +63,6 @@ inline std::unique_ptr<Setup> set_up(const std::string& toml) {
   EXPECT_EQ(ltespec::read_model_text(path, toml, s->request, message, true),
             ltespec::ModelStatus::read)
       << message;
-  for (ltespec::Component& c : s->request.components) {
-    for (ltespec::Species& sp : c.species)
-      if (sp.name.empty()) sp.name = ltespec::file_stem(sp.file);
-    if (c.name.empty()) c.name = c.species.front().name;
-  }
-  EXPECT_TRUE(ltefit::free_parameters(s->request, path, s->free, message)) << message;
   for (const ltespec::Component& c : s->request.components) {
     s->models.emplace_back(c.species.size());
     for (std::size_t k = 0; k < c.species.size(); ++k) {
@@ -77,6 +72,8 @@ inline std::unique_ptr<Setup> set_up(const std::string& toml) {
       EXPECT_EQ(r.status, molfile::LoadStatus::loaded) << r.message;
     }
   }
+  EXPECT_TRUE(ltespec::name_components(s->request.components, s->models, message)) << message;
+  EXPECT_TRUE(ltefit::free_parameters(s->request, path, s->free, message)) << message;
   std::string error;
   const ltespec::Spectrum& sp = s->request.spectrum;
   EXPECT_TRUE(ltespec::band_channels(sp.fmin_ghz, sp.fmax_ghz, sp.channel_mhz, s->grid, error))
