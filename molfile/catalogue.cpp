@@ -11,6 +11,7 @@
 
 #include "molfile/data_file_values.hpp"
 #include "molfile/frequency_digits.hpp"
+#include "molfile/large_pages.hpp"
 #include "molfile/letter_code.hpp"
 #include "molfile/numbers.hpp"
 #include "molfile/query_output.hpp"
@@ -375,7 +376,8 @@ class CommonCard {
         m = high * 100000000 + eight_digits(low);
       }
       if (taken) {
-        const double magnitude = m == 0 ? 0.0 : static_cast<double>(m) / 1e4;
+        // M has at most 12 digits: exact as a double, and as a signed one.
+        const double magnitude = static_cast<double>(static_cast<std::int64_t>(m)) / 1e4;
         out = minus ? -magnitude : magnitude;
         decimals = 4;
         return true;
@@ -502,9 +504,9 @@ class CommonCard {
     };
     // The bytes of the numbers used, in each word.
     const auto n = static_cast<unsigned>(used);
-    const std::uint64_t in_head = n >= 4 ? ~std::uint64_t{0} : (std::uint64_t{1} << (16 * n)) - 1;
-    const std::uint64_t in_tail = n <= 4 ? 0 : ((std::uint64_t{1} << (16 * (n - 4))) - 1) << 32;
-    return ((bad(head) & in_head) | (bad(tail) & in_tail)) == 0;
+    if (n < 4) return (bad(head) & ((std::uint64_t{1} << (16 * n)) - 1)) == 0;
+    if (n == 4) return bad(head) == 0;
+    return (bad(head) | (bad(tail) & (((std::uint64_t{1} << (16 * (n - 4))) - 1) << 32))) == 0;
   }
 
   // The Used numbers of a state in plain_numbers' forms, from `f`,
@@ -869,6 +871,7 @@ bool read_catalogue(std::string_view text, Catalogue& out, ReadError& err,
   // most a text of this size holds but for short lines: the cards never
   // move, and the room that no card takes is never touched.
   out.cards.reserve(text.size() / (qnfmt_field.first + qnfmt_field.width + 1) + 1);
+  in_large_pages(out.cards.data(), out.cards.capacity() * sizeof(CatalogueCard));
   const auto refuse = [&](int line, std::string what) {
     out = Catalogue{};
     err.line = line;

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "molfile/catalogue.hpp"
+#include "molfile/large_pages.hpp"
 #include "physics/constants.hpp"
 
 namespace molfile {
@@ -29,7 +31,11 @@ bool catalogue_model(const Catalogue& cat, const PartitionTable& table, Model& o
   model.tag = cat.tag;
   const double t = catalogue_temperature;
   const double ln_q = std::log(partition_at(table, t).q);
+  // ln g_u, worked out once for each weight (GUP has three columns, a
+  // letter for its leading digits: at most 3599); NaN until then.
+  std::vector<double> ln_gu(3600, std::numeric_limits<double>::quiet_NaN());
   model.lines.reserve(cat.cards.size());
+  in_large_pages(model.lines.data(), model.lines.capacity() * sizeof(ModelLine));
   for (const CatalogueCard& card : cat.cards) {
     ModelLine line;
     line.freq_hz = card.freq_mhz * 1e6;
@@ -47,8 +53,16 @@ bool catalogue_model(const Catalogue& cat, const PartitionTable& table, Model& o
     // formed in logarithms so that neither a high lower level nor a low
     // frequency loses the value on the way.
     const double h_nu_kt = card.freq_mhz * 1e6 * phys::si::kelvin_per_hz / t;
+    double ln_g = 0;
+    if (card.gup >= 0 && static_cast<std::size_t>(card.gup) < ln_gu.size()) {
+      double& held = ln_gu[static_cast<std::size_t>(card.gup)];
+      if (std::isnan(held)) held = std::log(static_cast<double>(card.gup));
+      ln_g = held;
+    } else {
+      ln_g = std::log(static_cast<double>(card.gup));
+    }
     const double ln_a = ln_a_factor + card.lgint * ln_10 + 2.0 * std::log(card.freq_mhz) + ln_q -
-                        std::log(static_cast<double>(card.gup)) + line.el_k / t -
+                        ln_g + line.el_k / t -
                         std::log(-std::expm1(-h_nu_kt));
     line.a = std::exp(ln_a);
     if (!std::isfinite(line.a) || line.a == 0) {

@@ -124,6 +124,8 @@ LoadResult load_model(const std::string& path, Format format,
   ReadWarnings card_warnings;
   if (!read_catalogue(text, cat, err, &card_warnings))
     return failed(LoadStatus::refused, located(path, err.line, err.what));
+  // The text is given back before the model takes as much again.
+  std::string().swap(text);
   if (!table_path)
     return failed(LoadStatus::unreadable,
                   located(path, 0,

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "molfile/large_pages.hpp"
+
 namespace molfile {
 
 namespace {
@@ -41,7 +43,10 @@ bool read_all(int fd, std::string& text, ReadError& err) {
 
   constexpr std::size_t chunk = std::size_t{1} << 16;
   std::size_t have = 0;
-  // One byte beyond the expected size, so that the end is seen at once.
+  // One byte beyond the expected size, so that the end is seen at once;
+  // a large file's room in large pages, asked for before it is touched.
+  text.reserve(expect + 1);
+  in_large_pages(text.data(), text.capacity());
   text.resize(expect + 1);
   while (true) {
     if (have == text.size()) {
