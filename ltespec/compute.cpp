@@ -6,6 +6,7 @@
 #include "cmdline/number_text.hpp"
 #include "lte/partition.hpp"
 #include "lte/spectrum.hpp"
+#include "ltespec/species_names.hpp"
 
 namespace ltespec {
 
@@ -20,9 +21,11 @@ std::string shortest(double v) {
 // What the partition function cannot tell at the component's Tex: a
 // level sum missing molecules above the file's highest level, or a table
 // extended beyond its range.
-void partition_warnings(const Component& c, const Species& sp, const molfile::Model& model,
-                        const lte::PartitionValue& q, void (*warn)(const std::string&)) {
-  const std::string who = (c.species.size() == 1 ? c.name : c.name + ", " + sp.name) + ": ";
+// `who` names the species as its column does.
+void partition_warnings(const std::string& who_name, const Component& c, const Species& sp,
+                        const molfile::Model& model, const lte::PartitionValue& q,
+                        void (*warn)(const std::string&)) {
+  const std::string who = who_name + ": ";
   if (q.top_fraction > 1e-3) {
     std::string pct;
     cmdline::append_significant(pct, 100.0 * q.top_fraction, 2);
@@ -69,11 +72,12 @@ void compute_spectrum(const Spectrum& spectrum, const std::vector<Component>& co
       const Species& sp = c.species[s];
       const molfile::Model& model = models[k][s];
       const lte::PartitionValue q = lte::Partition(model).at(c.tex_k);
-      partition_warnings(c, sp, model, q, warn);
+      partition_warnings(column_name(components, k, s), c, sp, model, q, warn);
       const std::vector<lte::OpacityLine> own =
           lte::opacity_lines(model, q, c.tex_k, sp.column_cm2, profile, band_lo, band_hi);
       SpeciesSpectrum ss;
       ss.name = sp.name;
+      ss.column = column_name(components, k, s);
       for (const lte::OpacityLine& l : own) {
         if (l.lo_hz < l.hi_hz && l.lo_hz < band_hi && l.hi_hz > band_lo) {
           ++ss.lines_reaching;
@@ -120,8 +124,7 @@ void compute_spectrum(const Spectrum& spectrum, const std::vector<Component>& co
   for (const ComponentSpectrum& cs : out.components)
     for (const SpeciesSpectrum& ss : cs.species)
       if (ss.lines_reaching == 0)
-        warn((cs.species.size() == 1 ? cs.name : cs.name + ", " + ss.name) +
-             ": no line reaches into the band");
+        warn(ss.column + ": no line reaches into the band");
 }
 
 }  // namespace ltespec

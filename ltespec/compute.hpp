@@ -20,6 +20,7 @@ namespace ltespec {
 // One species' share of a component's opacity.
 struct SpeciesSpectrum {
   std::string name;
+  std::string column;       // its column tau_COLUMN (species_names.hpp)
   std::vector<double> tau;  // its channel mean of sum tau_l over its own lines;
                             // empty when it is its component's only species
   std::size_t lines_reaching = 0;  // its lines whose window reaches into the band

@@ -12,10 +12,11 @@ std::string csv_header(const SpectrumResult& result) {
   h += ",tb_k";
   if (axis.eta_mb) h += ",ta_k";
   if (axis.flux_density()) h += ",s_jy_beam";
-  for (const ComponentSpectrum& c : result.components) {
-    h += ',';
-    cmdline::append_csv_field(h, "tau_" + c.name);
-  }
+  for (const ComponentSpectrum& c : result.components)
+    for (const SpeciesSpectrum& sp : c.species) {
+      h += ',';
+      cmdline::append_csv_field(h, "tau_" + sp.column);
+    }
   return h;
 }
 
@@ -38,10 +39,11 @@ void csv_row(const SpectrumResult& result, std::size_t i, std::string& row) {
     row += ',';
     cmdline::append_shortest(row, axis.jy_per_kelvin(freq_hz) * result.total_k[i] + 0.0);
   }
-  for (const ComponentSpectrum& c : result.components) {
-    row += ',';
-    cmdline::append_shortest(row, c.tau[i] + 0.0);
-  }
+  for (const ComponentSpectrum& c : result.components)
+    for (std::size_t s = 0; s < c.species.size(); ++s) {
+      row += ',';
+      cmdline::append_shortest(row, c.species_tau(s)[i] + 0.0);
+    }
 }
 
 }  // namespace ltespec

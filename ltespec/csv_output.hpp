@@ -3,7 +3,8 @@
 // result.axis), tb_k (the sum of the components, main-beam brightness
 // T_mb), ta_k (eta_mb tb_k, the antenna temperature T_A*, with --eta-mb),
 // s_jy_beam (tb_k as Jy per beam, with a beam), then tau_NAME for each
-// component (its channel mean of the summed opacity).
+// species of each component (its channel mean of the summed opacity of
+// its lines; NAME as species_names.hpp gives it).
 #pragma once
 
 #include <string>

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,7 +14,9 @@
 #include "ltespec/model_file.hpp"
 #include "ltespec/observed.hpp"
 #include "ltespec/options.hpp"
+#include "ltespec/partition_table_use.hpp"
 #include "ltespec/plot_output.hpp"
+#include "ltespec/species_names.hpp"
 #include "ltespec/spectral_axis.hpp"
 #include "molfile/load_model.hpp"
 #include "plot/render.hpp"
@@ -48,24 +49,6 @@ void note_read(const std::string& name) {
     recio::note_standard_input_read();
   else
     recio::note_file_read(name);
-}
-
-// Each component's name once: a second "co" becomes "co_2".
-void unique_names(std::vector<Component>& components) {
-  std::map<std::string, int> seen;
-  for (const Component& c : components) seen[c.name] = 0;
-  std::map<std::string, int> used;
-  for (Component& c : components) {
-    if (++used[c.name] == 1) continue;
-    int k = used[c.name];
-    std::string name;
-    do {
-      name = c.name + "_" + std::to_string(k++);
-    } while (seen.count(name) > 0);
-    seen[name] = 0;
-    c.name = name;
-    if (c.species.size() == 1) c.species.front().name = name;
-  }
 }
 
 // The command as typed, for the FITS file's history.
@@ -126,7 +109,6 @@ void ltespec_main() {
       for (const Species& sp : c.species) from_stdin += sp.file == "-" ? 1 : 0;
     if (from_stdin > 1) end_with_message("standard input (-) can be read only once", failure_status, true);
   }
-  unique_names(components);
 
   // The channels.
   lte::ChannelGrid grid;
@@ -157,7 +139,12 @@ void ltespec_main() {
   for (std::size_t k = 0; k < components.size(); ++k) {
     models[k].resize(components[k].species.size());
     for (std::size_t s = 0; s < components[k].species.size(); ++s) {
-      const Species& sp = components[k].species[s];
+      Species& sp = components[k].species[s];
+      // The command line's --partition-table is for the catalogues among
+      // several FILEs.
+      if (!request.model_file && components[k].species.size() > 1 &&
+          !takes_partition_table(sp))
+        sp.partition_table.reset();
       const molfile::LoadResult loaded =
           molfile::load_model(sp.file, sp.format, sp.partition_table, models[k][s]);
       switch (loaded.status) {
@@ -170,6 +157,11 @@ void ltespec_main() {
       for (const std::string& w : loaded.warnings) warn(w);
       ++species_count;
     }
+  }
+
+  {
+    std::string clash;
+    if (!name_components(components, models, clash)) end_with_message(clash, failure_status);
   }
 
   // Each species keeps its opacity per channel: the memory grows with

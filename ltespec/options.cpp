@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cmdline/number_text.hpp"
 #include "ltespec/axis.hpp"
@@ -79,8 +80,12 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
   double rest = 0;
 
   // The component.
-  CLI::Option* column = cmdline::add_number(app, "-N,--column", sp.column_cm2,
-                                            "total column density, cm-2", Range::non_negative);
+  std::vector<double> columns;
+  CLI::Option* column = cmdline::add_number_list(
+      app, "-N,--column", columns,
+      "total column density, cm-2: one for every FILE, or one per FILE in their order "
+      "(-N 1e17,1.4e15)",
+      Range::non_negative);
   CLI::Option* tex =
       cmdline::add_number(app, "-T,--tex", c.tex_k, "excitation temperature, K", Range::positive);
   CLI::Option* width = cmdline::add_number(app, "-w,--width", c.fwhm_kms,
@@ -214,7 +219,8 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
       "--vband and the velocity axis of the plot",
       Range::positive);
 
-  app.add_option("FILE", files, "the molecules' files, one component each (- for standard input)");
+  app.add_option("FILE", files,
+                 "the molecules' files, the species of one gas (- for standard input)");
 
   cmdline::Parsed parsed = cmdline::parse(app, args);
   if (parsed.kind != cmdline::Parsed::Kind::run) return parsed;
@@ -259,6 +265,9 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
 
   if (files.empty()) return usage("no FILE given");
   if (column->count() == 0) return usage("no column density given (-N)");
+  if (columns.size() != 1 && columns.size() != files.size())
+    return usage("-N gives " + std::to_string(columns.size()) + " column densities for " +
+                 std::to_string(files.size()) + " FILEs: one for all, or one per FILE");
   if (tex->count() == 0) return usage("no excitation temperature given (-T)");
   if (width->count() == 0) return usage("no line width given (-w)");
   if (const std::string why = velocity_axis_usage(
@@ -290,14 +299,13 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
     request.notes.push_back(std::string(beam_option->count() > 0 ? "--beam" : "--dish") +
                             " changes no brightness without --size (the source fills the beam): it "
                             "gives the column s_jy_beam");
-  for (const std::string& file : files) {
-    Component one = c;
-    one.name = file_stem(file);
-    one.species.push_back(sp);
-    one.species.back().file = file;
-    one.species.back().name = one.name;
-    request.components.push_back(std::move(one));
+  // All the FILEs are one gas: the species of one component.
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    c.species.push_back(sp);
+    c.species.back().file = files[k];
+    c.species.back().column_cm2 = columns.size() == 1 ? columns.front() : columns[k];
   }
+  request.components.push_back(std::move(c));
   return parsed;
 }
 

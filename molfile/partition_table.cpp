@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +88,8 @@ class TableReader {
   static constexpr double jpl_t[] = {300.0, 225.0, 150.0, 75.0, 37.5, 18.75, 9.375};
   static constexpr std::size_t jpl_q_first = 26;
   static constexpr std::size_t jpl_q_width = 7;
+  static constexpr std::size_t jpl_name_first = 7;
+  static constexpr std::size_t jpl_name_width = 13;
 
   static std::string_view columns(std::string_view line, std::size_t first, std::size_t width) {
     return first >= line.size() ? std::string_view{} : line.substr(first, width);
@@ -122,6 +126,7 @@ class TableReader {
     }
     const char* layout = "JPL species directory";
     if (row_line == 0) return fail(0, "no row for " + tag_text(tag_) + " in this " + layout);
+    species_ = std::string(trimmed(columns(row, jpl_name_first, jpl_name_width)));
     std::vector<Point> points;
     for (std::size_t k = 0; k < std::size(jpl_t); ++k) {
       const std::size_t first = jpl_q_first + k * jpl_q_width;
@@ -169,6 +174,13 @@ class TableReader {
     return Heading::unknown;
   }
 
+  // The heading of the species' name: "molecule", "name" or "species".
+  static bool is_species_heading(std::string_view cell) {
+    std::string lower(cell);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return lower == "molecule" || lower == "name" || lower == "species";
+  }
+
   static bool is_tag_name(std::string_view cell) {
     return cell.size() == 3 && (cell[0] == 't' || cell[0] == 'T') &&
            (cell[1] == 'a' || cell[1] == 'A') && (cell[2] == 'g' || cell[2] == 'G');
@@ -185,6 +197,7 @@ class TableReader {
     split_cells(line, cells);
     std::size_t tag_column = 0;
     bool have_tag = false;
+    std::optional<std::size_t> species_column;
     struct TColumn {
       std::size_t column;
       double t;
@@ -196,6 +209,10 @@ class TableReader {
       if (!have_tag && is_tag_name(cells[i])) {
         tag_column = i;
         have_tag = true;
+        continue;
+      }
+      if (!species_column && is_species_heading(cells[i])) {
+        species_column = i;
         continue;
       }
       const Heading h = temperature_of(cells[i], t);
@@ -225,6 +242,8 @@ class TableReader {
     const char* layout = "CDMS partition-function table";
     if (row_line == 0) return fail(0, "no row for " + tag_text(tag_) + " in this " + layout);
     split_cells(row, cells);
+    if (species_column && *species_column < cells.size())
+      species_ = std::string(cells[*species_column]);
     std::vector<Point> points;
     for (const auto& [column, t, log] : t_columns) {
       if (column >= cells.size())
@@ -293,6 +312,7 @@ class TableReader {
       table.q.push_back(q);
     }
     table.source = std::move(source);
+    table.species = species_;
     out_ = std::move(table);
     return true;
   }
@@ -361,6 +381,7 @@ class TableReader {
   int tag_;
   PartitionTable& out_;
   ReadError& err_;
+  std::string species_;  // the row's name of the species
 };
 
 }  // namespace

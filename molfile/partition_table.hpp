@@ -18,6 +18,8 @@ struct PartitionTable {
   std::vector<double> t_k;
   std::vector<double> q;
   std::string source;  // what the table is, for messages ("catdir.cat, tag 28001")
+  std::string species;  // the species' name in a JPL or CDMS row ("CH3OH, vt=0-2"), trimmed;
+                        // empty for a plain table or a row without one
 };
 
 // Reads the table in `text` for the species `tag` (absolute value; used by

@@ -81,7 +81,7 @@ TEST(OutputsTogether, OptionsThatWouldDoNothingAreSaidToDoNothing) {
   // --rest alone gives the CSV its velocities.
   const auto rest = run_ltespec(dir, with(co, {"--rest", "115.27"}));
   EXPECT_EQ(rest.status, 0) << rest.err;
-  EXPECT_EQ(rest.out.substr(0, rest.out.find('\n')), "freq_ghz,v_kms,tb_k,tau_co");
+  EXPECT_EQ(rest.out.substr(0, rest.out.find('\n')), "freq_ghz,v_kms,tb_k,tau_CO");
   for (const char* option : {"--dish", "--beam"}) {
     const auto beam = run_ltespec(dir, with(co, {option, "12"}));
     EXPECT_EQ(beam.status, 0) << beam.err;

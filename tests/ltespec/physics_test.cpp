@@ -177,7 +177,7 @@ TEST(Physics, IdenticalCardsAddTheirOpacity) {
 }
 
 // The same component from the command line and from a model file gives
-// the same spectrum; several FILEs are components with one name each.
+// the same spectrum; several FILEs are one gas, a species with a name each.
 TEST(Physics, ModelFileAndCommandLineAgree) {
   TempDir dir;
   copy_examples(dir, {"hfx.cat", "hfx_partition.txt"});
@@ -198,8 +198,9 @@ TEST(Physics, ModelFileAndCommandLineAgree) {
   // With a beam, the flux density per beam.
   EXPECT_EQ(from_model.out.substr(0, from_model.out.find('\n')), "freq_ghz,tb_k,s_jy_beam,tau_hfx");
   EXPECT_EQ(parse_spectrum(from_model.out).rows.size(), 250u);
-  // Two files: two components with a name each, their brightness added,
-  // and a warning that they cannot both fill the beam.
+  // Two files: one gas of two species with a name each, their opacities
+  // added (the brightness of twice the column density), and no warning
+  // about dilutions (one gas fills the beam once).
   const std::vector<std::string> same = {"-N", "2e13", "-T", "9", "-w", "0.8", "--band",
                                          "93.171:93.176", "--channel", "0.02",
                                          "--partition-table", "hfx_partition.txt"};
@@ -208,17 +209,24 @@ TEST(Physics, ModelFileAndCommandLineAgree) {
   const auto one = run_ltespec(dir, args);
   args.push_back("hfx.cat");
   const auto two = run_ltespec(dir, args);
+  args = same;
+  args[1] = "4e13";
+  args.push_back("hfx.cat");
+  const auto twice = run_ltespec(dir, args);
   ASSERT_EQ(two.status, 0) << two.err;
   EXPECT_EQ(one.err, "");
-  EXPECT_NE(two.err.find("ltespec: warning: the components' beam dilutions add up to 2.00, above 1"),
-            std::string::npos)
-      << two.err;
+  EXPECT_EQ(two.err, "");
   const auto s1 = parse_spectrum(one.out);
   const auto s2 = parse_spectrum(two.out);
+  const auto s4 = parse_spectrum(twice.out);
   ASSERT_EQ(s2.header, (std::vector<std::string>{"freq_ghz", "tb_k", "tau_hfx", "tau_hfx_2"}));
+  double peak = 0;
+  for (std::size_t i = 0; i < s4.rows.size(); ++i) peak = std::max(peak, s4.at(i, "tb_k"));
   for (std::size_t i = 0; i < s1.rows.size(); ++i) {
-    EXPECT_EQ(s2.at(i, "tb_k"), 2.0 * s1.at(i, "tb_k")) << i;
+    // The channel means hold to 1e-6 of the peak (channel_average.hpp).
+    EXPECT_NEAR(s2.at(i, "tb_k"), s4.at(i, "tb_k"), 1e-6 * peak) << i;
     EXPECT_EQ(s2.tau(i, 1), s1.tau(i)) << i;
+    EXPECT_EQ(s2.tau(i, 0), s1.tau(i)) << i;
   }
 }
 

@@ -122,9 +122,9 @@ TEST(Program, TheChannelsOfABand) {
     const auto r = run_ltespec(dir, {"-N", "1e16", "-T", "20", "-w", "1", "--band", c.band,
                                      "--channel", c.channel, "co.lamda"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "ltespec: warning: co: no line reaches into the band\n");
+    EXPECT_EQ(r.err, "ltespec: warning: CO: no line reaches into the band\n");
     const auto s = parse_spectrum(r.out);
-    EXPECT_EQ(s.header, (std::vector<std::string>{"freq_ghz", "tb_k", "tau_co"}));
+    EXPECT_EQ(s.header, (std::vector<std::string>{"freq_ghz", "tb_k", "tau_CO"}));
     ASSERT_EQ(s.rows.size(), c.n) << c.band;
     for (std::size_t i = 0; i < s.rows.size(); ++i) {
       EXPECT_NEAR(s.rows[i][0], 100.0 + 0.0003 * (static_cast<double>(i) + 0.5), 1e-12);

@@ -124,7 +124,7 @@ TEST(VelocityBand, TheProgramsColumnsAndTheLine) {
                        "0.25", "--velocity", convention}));
     ASSERT_EQ(r.status, 0) << convention << r.err;
     const auto s = parse_spectrum(r.out);
-    EXPECT_EQ(s.header, (std::vector<std::string>{"freq_ghz", "v_kms", "tb_k", "tau_co"}));
+    EXPECT_EQ(s.header, (std::vector<std::string>{"freq_ghz", "v_kms", "tb_k", "tau_CO"}));
     ASSERT_EQ(s.rows.size(), 120u);
     std::size_t brightest = 0;
     for (std::size_t i = 0; i < s.rows.size(); ++i) {
@@ -167,14 +167,14 @@ TEST(Columns, PresentWhenTheirQuantityIsKnown) {
     std::vector<std::string> args;
     std::vector<std::string> header;
   } cases[] = {
-      {one_line, {"freq_ghz", "v_kms", "tb_k", "tau_co"}},
-      {two_lines, {"freq_ghz", "tb_k", "tau_co"}},
-      {no_line, {"freq_ghz", "tb_k", "tau_co"}},
-      {with(two_lines, {"--rest", "230.538"}), {"freq_ghz", "v_kms", "tb_k", "tau_co"}},
-      {with(two_lines, {"--eta-mb", "0.8"}), {"freq_ghz", "tb_k", "ta_k", "tau_co"}},
-      {with(two_lines, {"--beam", "20"}), {"freq_ghz", "tb_k", "s_jy_beam", "tau_co"}},
+      {one_line, {"freq_ghz", "v_kms", "tb_k", "tau_CO"}},
+      {two_lines, {"freq_ghz", "tb_k", "tau_CO"}},
+      {no_line, {"freq_ghz", "tb_k", "tau_CO"}},
+      {with(two_lines, {"--rest", "230.538"}), {"freq_ghz", "v_kms", "tb_k", "tau_CO"}},
+      {with(two_lines, {"--eta-mb", "0.8"}), {"freq_ghz", "tb_k", "ta_k", "tau_CO"}},
+      {with(two_lines, {"--beam", "20"}), {"freq_ghz", "tb_k", "s_jy_beam", "tau_CO"}},
       {with(one_line, {"--dish", "30", "--eta-mb", "1"}),
-       {"freq_ghz", "v_kms", "tb_k", "ta_k", "s_jy_beam", "tau_co"}},
+       {"freq_ghz", "v_kms", "tb_k", "ta_k", "s_jy_beam", "tau_CO"}},
   };
   for (const auto& k : cases) {
     const auto r = run_ltespec(dir, with(co, k.args));
@@ -450,7 +450,7 @@ TEST(ObservedAxes, VelocityCsvAndTheRunOnAVelocityFits) {
   const auto on_fits = run_ltespec(dir, with(co, {"--observed", "vrad.fits"}));
   ASSERT_EQ(on_fits.status, 0) << on_fits.err;
   const auto s = parse_spectrum(on_fits.out);
-  ASSERT_EQ(s.header, (std::vector<std::string>{"freq_ghz", "v_kms", "tb_k", "tau_co"}));
+  ASSERT_EQ(s.header, (std::vector<std::string>{"freq_ghz", "v_kms", "tb_k", "tau_CO"}));
   for (std::size_t i = 0; i < s.rows.size(); ++i)
     EXPECT_NEAR(s.at(i, "v_kms"), -5.0 + 0.5 * static_cast<double>(19 - i), 1e-9) << i;
 }
@@ -645,7 +645,7 @@ TEST(VelocityModelFile, TheSameAxisAsTheOptions) {
   ASSERT_EQ(from_line.status, 0) << from_line.err;
   EXPECT_EQ(from_model.out, from_line.out);
   EXPECT_EQ(from_model.out.substr(0, from_model.out.find('\n')),
-            "freq_ghz,v_kms,tb_k,ta_k,s_jy_beam,tau_co");
+            "freq_ghz,v_kms,tb_k,ta_k,s_jy_beam,tau_CO");
 
   const struct {
     std::string spectrum;
