@@ -21,6 +21,8 @@
 #include "rotdiag/measured_file.hpp"
 #include "rotdiag_test_support.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 using rotdiag_test::close;
@@ -332,6 +334,55 @@ TEST(WindowGroups, OneGroupSplitIntoItsMainLineAndSatellites) {
     EXPECT_TRUE(close(lte.t_k, 12.0, 1e-6));
     EXPECT_TRUE(close(std::exp(lte.ln_n), 3e15, 1e-6));
   }
+}
+
+TEST(WindowGroups, TheProgramReadsWindowsAndTellsTheRowItRefuses) {
+  testsupport::TempDir dir;
+  testsupport::write_file(dir / "nh3.cat", testsupport::read_file(fixtures / "nh3.cat"));
+  testsupport::write_file(dir / "q.txt", testsupport::read_file(fixtures / "nh3_q.txt"));
+  // The groups at 18 K and 8e14 cm-2 (FWHM 0.5 km/s), sigma 5 %, two
+  // windows in velocity about each group's main line, two satellites of
+  // (2,2) as lines of their own.
+  Groups g(nh3_model(),
+           "label,vmin_kms,vmax_kms,rest_ghz,freq_ghz,w_kkms\n(1;1),-30,30,23.6944955,,1\n"
+           "(2;2),-10,10,23.7226333,,1\n,,,,23.7213364,1\n,,,,23.7239302,1\n",
+           0.5);
+  g.measure_model(8e14, 18.0);
+  std::string csv = "label,vmin_kms,vmax_kms,rest_ghz,freq_ghz,w_kkms,sigma_kkms\n";
+  const char* rows[] = {"(1;1),-30,30,23.6944955,", "(2;2),-10,10,23.7226333,", ",,,,23.7213364",
+                        ",,,,23.7239302"};
+  for (std::size_t i = 0; i < 4; ++i)
+    csv += std::string(rows[i]) + "," + shortest(g.problem.lines[i].w_kkms) + "," +
+           shortest(g.problem.lines[i].sigma_kkms) + "\n";
+  testsupport::write_file(dir / "m.csv", csv);
+  const auto r = rotdiag_test::run_rotdiag(
+      dir, {"-m", "lte", "-w", "0.5", "--match", "0.1", "--json", "--partition-table", "q.txt",
+            "nh3.cat", "m.csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json doc = nlohmann::json::parse(r.out);
+  EXPECT_TRUE(close(doc["t_k"].get<double>(), 18.0, 1e-6));
+  EXPECT_TRUE(close(doc["n_cm2"].get<double>(), 8e14, 1e-6));
+  EXPECT_EQ(doc["lines"][0]["label"], "(1;1)");
+  EXPECT_TRUE(doc["lines"][0]["gu"].is_null());
+  EXPECT_TRUE(doc["lines"][0]["upper"].is_null());
+  EXPECT_EQ(doc["lines"][0]["freq_ghz"].get<double>(), 23.6944955);
+  EXPECT_TRUE(close(doc["lines"][0]["eu_k"].get<double>(), 24.4065, 1e-5));
+
+  // Refused: the row and why, status 1, nothing written.
+  testsupport::write_file(dir / "empty.csv",
+                          "fmin_ghz,fmax_ghz,w_kkms,sigma_kkms\n23.6915,23.6975,1,0.1\n"
+                          "23.70,23.71,1,0.1\n");
+  const auto refused = rotdiag_test::run_rotdiag(
+      dir, {"--partition-table", "q.txt", "nh3.cat", "empty.csv"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err.rfind("rotdiag: empty.csv:3: the window 23.7 to 23.71 GHz holds no line", 0),
+            0u)
+      << refused.err;
+
+  const auto help = rotdiag_test::run_rotdiag(dir, {"--help"});
+  EXPECT_NE(help.out.find("fmin_ghz,fmax_ghz"), std::string::npos);
+  EXPECT_NE(help.out.find("--rest"), std::string::npos);
 }
 
 }  // namespace
