@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,65 @@ TEST(CatalogueLetterCodes, InTheCard) {
   ASSERT_EQ(cat.cards.size(), 1u);
   EXPECT_EQ(cat.cards[0].gup, 1023);
   EXPECT_EQ(cat.cards[0].label, "100,-10,359 - -20,9,-9");
+}
+
+// Cards one after another whose fields take each width and form, and
+// whose DR, TAG and QNFMT change from card to card and back (laboratory
+// lines between the others, another count of quantum numbers): each card
+// reads as it would alone.
+TEST(CatalogueCards, EachCardReadAsAlone) {
+  const struct {
+    // The columns: FREQ 1-13, ERR 14-21, LGINT 22-29, DR 30-31, ELO 32-41,
+    // GUP 42-44, TAG 45-51, QNFMT 52-55, quantum numbers 56-80.
+    const char* columns[9];
+    double freq_mhz, err_mhz, lgint, elo_cm;
+    int dr, gup, tag, qnfmt;
+    const char* label;
+  } cases[] = {
+      {{"       1.2345", "  0.0001", "-10.6817", " 3", "    0.0000", "  1", "  28001", " 101",
+       " 1           0           "}, 1.2345, 0.0001, -10.6817, 0.0, 3, 1, 28001, 101, "1 - 0"},
+      {{"      12.3456", "   .0005", " -9.9842", " 3", "    9.7413", " 15", " -28001", " 101",
+       " 2           1           "}, 12.3456, 0.0005, -9.9842, 9.7413, 3, 15, -28001, 101, "2 - 1"},
+      {{"    1234.5678", "  1.0000", "  -.5000", " 3", "   98.7654", "123", "  28001", " 101",
+       "12          11           "}, 1234.5678, 1.0, -0.5, 98.7654, 3, 123, 28001, 101, "12 - 11"},
+      {{"   12345.6789", " 12.3456", "  0.0000", " 2", " 1234.5678", "A23", "  28001", "1404",
+       " 5 1 4 0     4 1 3 0     "}, 12345.6789, 12.3456, 0.0, 1234.5678, 2, 1023, 28001, 1404,
+       "5,1,4,0 - 4,1,3,0"},
+      {{"  123456.7891", "   .0050", "-12.3456", " 2", "12345.6789", " 99", " -28001", "1404",
+       "A0 9B1 0    99 8A0 0     "}, 123456.7891, 0.005, -12.3456, 12345.6789, 2, 99, -28001, 1404,
+       "100,9,111,0 - 99,8,100,0"},
+      {{"12345678.1234", "  0.0001", " -1.0000", " 2", "    1.0000", "  7", "  28001", "1406",
+       " 1 2 3 4 5 6 0 1 2 3 4 5 "}, 12345678.1234, 0.0001, -1.0, 1.0, 2, 7, 28001, 1406,
+       "1,2,3,4,5,6 - 0,1,2,3,4,5"},
+      {{"  123456.7892", "  0.0001", " -1.0000", " 3", "    1.0000", "  7", "  28001", "1406",
+       "-1-9 3a0 512 0 1 2 3 4 5 "}, 123456.7892, 0.0001, -1.0, 1.0, 3, 7, 28001, 1406,
+       "-1,-9,3,-10,5,12 - 0,1,2,3,4,5"},
+      {{"  123456.7893", "  0.0001", " -1.0000", " 3", "    1.0000", "  7", " -28001", " 101",
+       " 3           2           "}, 123456.7893, 0.0001, -1.0, 1.0, 3, 7, -28001, 101, "3 - 2"},
+  };
+  std::string text;
+  for (const auto& c : cases) {
+    for (const char* field : c.columns) text += field;
+    text += "\n";
+  }
+  const Catalogue cat = read_ok(text);
+  ASSERT_EQ(cat.cards.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    const CatalogueCard& card = cat.cards[i];
+    SCOPED_TRACE(c.columns[0]);
+    EXPECT_EQ(card.freq_mhz, c.freq_mhz);
+    EXPECT_EQ(card.err_mhz, c.err_mhz);
+    EXPECT_EQ(card.lgint, c.lgint);
+    EXPECT_EQ(card.elo_cm, c.elo_cm);
+    EXPECT_EQ(card.dr, c.dr);
+    EXPECT_EQ(card.gup, c.gup);
+    EXPECT_EQ(card.tag, c.tag);
+    EXPECT_EQ(card.qnfmt, c.qnfmt);
+    EXPECT_EQ(card.freq_decimals, 4);
+    EXPECT_EQ(card.label, c.label);
+    EXPECT_EQ(card.line, static_cast<int>(i) + 1);
+  }
 }
 
 // The H2O cards: FREQ, ERR and LGINT touching ("2.8510-18.6204"), GUP
