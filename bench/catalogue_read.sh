@@ -5,9 +5,15 @@
 #
 # Prints the median time of a read of the 10^6 cards (wall, and the
 # processor time of the process, which a busy machine does not inflate),
-# the processor time per card, the memory the cards take per card, and,
-# where valgrind is installed, the instructions per card of the reader
-# itself (callgrind on 10^5 cards, counting inside read_catalogue only).
+# the processor time per card, the memory the cards take per card, and
+# the instructions per card of the reader itself: counted by the
+# processor (perf stat -e instructions) where perf can, else by valgrind
+# (callgrind on 10^5 cards, counting inside read_catalogue only).
+#
+# Then ltemodel on the same 10^6 cards with --fmin/--fmax (a narrow band:
+# every card read and modelled, a few lines shown): the median processor
+# time of the run (user + system, the file read and the page faults of
+# its memory included) and the instructions per card of the whole run.
 #
 # The two small programs are compiled here against the build's molfile
 # and recio libraries; the generated files are kept in BUILD/bench and
@@ -49,18 +55,65 @@ small=$(generated $((cards / 10)))
 declare -A got
 while read -r key value; do got[$key]=$value; done < <("$work/catalogue_read" "$big" "$runs")
 
+# Whether perf counts this processor's instructions (not in every
+# virtual machine).
+perf_counts() {
+  command -v perf >/dev/null &&
+    perf stat -x, -e instructions:u true 2>&1 >/dev/null | grep -q '^[0-9]'
+}
+# Instructions (user space) of a command, from perf.
+perf_instructions() {
+  perf stat -x, -e instructions:u "$@" 2>&1 >/dev/null | awk -F, '/instructions/ { print $1; exit }'
+}
+
 per_card=n/a
-if command -v valgrind >/dev/null; then
+counter=
+if perf_counts; then
+  # The reads of one run of 10^6 cards beyond the file read once: two runs
+  # of one and of three reads, the difference over two reads.
+  one=$(perf_instructions "$work/catalogue_read" "$big" 1)
+  three=$(perf_instructions "$work/catalogue_read" "$big" 3)
+  per_card=$(( (three - one) / 2 / cards ))
+  counter="perf, reads of $cards cards"
+elif command -v valgrind >/dev/null; then
   out=$work/callgrind.catalogue.out
   valgrind --tool=callgrind --callgrind-out-file="$out" \
     --toggle-collect='molfile::read_catalogue*' "$work/catalogue_read" "$small" 1 >/dev/null 2>&1
   ir=$(grep -E '^(summary|totals):' "$out" | head -1 | awk '{ print $2 }')
   per_card=$(( ir / (cards / 10) ))
+  counter="callgrind on $((cards / 10)) cards"
 fi
 
 echo "catalogue reader: ${got[cards]} cards generated ($(basename "$big"), ${got[file_mib]} MiB), median of $runs reads in memory"
 printf '  wall %s ms, processor %s ms (%s ns per card); memory %s bytes per card;\n' \
   "${got[wall_ms]}" "${got[cpu_ms]}" "${got[cpu_ns_per_card]}" "${got[bytes_per_card]}"
-printf '  instructions per card (read_catalogue, callgrind on %s cards): %s\n' "$((cards / 10))" "$per_card"
+printf '  instructions per card (read_catalogue, %s): %s\n' "${counter:-not counted}" "$per_card"
 echo "  (aim: at most 700 instructions per card and 0.3 s of processor time for 10^6 cards;"
 echo "   a change to the reader is checked output for output by bench/catalogue_compare.sh)"
+
+# ltemodel on the 10^6 cards, --fmin/--fmax.
+ltemodel=$build/ltemodel/ltemodel
+[ -x "$ltemodel" ] || exit 0
+printf '# T (K) and Q of the generated species\n9.375 10\n300 3000\n1000 20000\n' >"$work/catalogue.q"
+band=(-T 30 -N 1e15 --fmin 100 --fmax 101 --partition-table "$work/catalogue.q")
+"$ltemodel" "${band[@]}" "$big" >/dev/null 2>&1 || { echo "bench: ltemodel failed on $big" >&2; exit 1; }
+cpus=()
+for ((i = 0; i < runs; i++)); do
+  t=$( { TIMEFORMAT='%U %S'; time "$ltemodel" "${band[@]}" "$big" >/dev/null 2>&1; } 2>&1 )
+  cpus+=("$(awk '{ print $1 + $2 }' <<<"$t")")
+done
+cpu=$(printf '%s\n' "${cpus[@]}" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+run_per_card=n/a
+if perf_counts; then
+  run_per_card=$(( $(perf_instructions "$ltemodel" "${band[@]}" "$big") / cards ))
+  run_counter="perf, $cards cards"
+elif command -v valgrind >/dev/null; then
+  out=$work/callgrind.ltemodel_band.out
+  valgrind --tool=callgrind --callgrind-out-file="$out" "$ltemodel" "${band[@]}" "$small" >/dev/null 2>&1
+  ir=$(grep -E '^(summary|totals):' "$out" | head -1 | awk '{ print $2 }')
+  run_per_card=$(( ir / (cards / 10) ))
+  run_counter="callgrind on $((cards / 10)) cards"
+fi
+echo "ltemodel --fmin 100 --fmax 101 on the $cards cards (every card read and modelled), median of $runs runs:"
+printf '  processor %s s (user + system); instructions per card of the whole run (%s): %s\n' \
+  "$cpu" "${run_counter:-not counted}" "$run_per_card"
