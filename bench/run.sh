@@ -249,6 +249,11 @@ if [ -x "$build/rotdiag/rotdiag" ]; then
   echo
   bash "$root/bench/rotdiag_match.sh" "$build"
 fi
+# ltefit, where it is built: a fit of 4,000 channels, 3 species, 20 lines.
+if [ -x "$build/ltefit/ltefit" ] && [ -x "$build/ltespec/ltespec" ]; then
+  echo
+  bash "$root/bench/ltefit_bench.sh" "$build"
+fi
 
 # nltemodel, where it is built (it needs Eigen): models per second over
 # grids, memory, and the cost against the number of levels; then its

@@ -70,10 +70,12 @@ Kind kind_of(const Slot& s) {
 
 // The brightest observed channel among the fitted ones, and the peak of
 // the model at the start: a free velocity (the only one) moves the
-// model's peak onto the data's.
+// model's peak onto the data's, when that brings the model closer to the
+// data (the brightest line of the model need not be the data's).
 void velocity_from_brightest(const FreeSet& free, const SpectrumModel& model,
-                             const lte::ChannelGrid& grid, const std::vector<double>& data,
-                             lte::VelocityConvention convention, std::vector<double>& start) {
+                             const lte::ChannelGrid& grid, const fit::LeastSquaresProblem& problem,
+                             lte::VelocityConvention convention, std::vector<double>& start,
+                             long& evaluations) {
   std::size_t which = free.slots.size();
   for (std::size_t j = 0; j < free.slots.size(); ++j) {
     if (free.slots[j].key != "vlsr_kms") continue;
@@ -82,19 +84,26 @@ void velocity_from_brightest(const FreeSet& free, const SpectrumModel& model,
   }
   if (which == free.slots.size()) return;
   std::vector<double> at_start;
+  ++evaluations;
   if (!model.fitted(start, at_start) || at_start.empty()) return;
   const auto model_peak = std::max_element(at_start.begin(), at_start.end());
   if (!(*model_peak > 0)) return;
+  const std::vector<double>& data = problem.data;
   const auto data_peak = std::max_element(data.begin(), data.end());
-  const double f_model = grid.centre(model.channels()[static_cast<std::size_t>(model_peak - at_start.begin())]);
-  const double f_data = grid.centre(model.channels()[static_cast<std::size_t>(data_peak - data.begin())]);
+  const double f_model =
+      grid.centre(model.channels()[static_cast<std::size_t>(model_peak - at_start.begin())]);
+  const double f_data =
+      grid.centre(model.channels()[static_cast<std::size_t>(data_peak - data.begin())]);
   // The model's peak line, at rest: where it sits at v = 0.
-  const double v0 = start[which];
-  const double rest = f_model / lte::shifted_frequency(convention, v0, 1.0);
+  const double rest = f_model / lte::shifted_frequency(convention, start[which], 1.0);
   const double v = lte::velocity_kms(convention, f_data, rest);
   const fit::BoundedParameter& p = free.parameters[which];
   const double margin = 1e-3 * (p.max - p.min);
-  if (std::isfinite(v)) start[which] = std::clamp(v, p.min + margin, p.max - margin);
+  if (!std::isfinite(v) || v <= p.min + margin || v >= p.max - margin) return;
+  std::vector<double> moved = start;
+  moved[which] = v;
+  if (fit::chi2_at(problem, moved, evaluations) < fit::chi2_at(problem, start, evaluations))
+    start = moved;
 }
 
 std::string slot_name(const std::vector<ltespec::Component>& components, const Slot& s) {
@@ -234,11 +243,14 @@ void ltefit_main() {
   problem.scale_errors = options.scale_errors;
   std::vector<Kind> kinds;
   for (const Slot& s : free.slots) kinds.push_back(kind_of(s));
-  velocity_from_brightest(free, model, observed.grid, problem.data, spectrum.convention, start);
+  long start_evaluations = 0;
+  velocity_from_brightest(free, model, observed.grid, problem, spectrum.convention, start,
+                          start_evaluations);
 
   // The fit; without --rms, the noise from the line-free channels of the
   // answer (a uniform weight moves no minimum), and the verdict with it.
   fit::FitOutcome outcome = fit_spectrum(problem, kinds, start, true);
+  outcome.evaluations += start_evaluations;
   Report report;
   report.rms_k = options.rms_k.value_or(0.0);
   if (!options.rms_k) {

@@ -1,5 +1,7 @@
 #include "ltefit/spectrum_fit.hpp"
 
+#include <string>
+
 namespace ltefit {
 
 fit::FitOutcome fit_spectrum(const fit::LeastSquaresProblem& problem, const std::vector<Kind>& kinds,
@@ -22,6 +24,10 @@ fit::FitOutcome fit_spectrum(const fit::LeastSquaresProblem& problem, const std:
     if (evaluations >= problem.max_evaluations) break;
   }
   best.evaluations = evaluations;
+  // The budget is the whole fit's, not what the last start had left.
+  if (!best.converged && best.why.find("evaluations of the model without settling") != std::string::npos)
+    best.why = "the least-squares solver spent its " + std::to_string(problem.max_evaluations) +
+               " evaluations of the model without settling";
   return best;
 }
 
