@@ -20,17 +20,21 @@ namespace {
 constexpr const char* description =
     "The spectrum a telescope sees of molecules in LTE: every line of each\n"
     "component on a frequency axis, opacities adding where lines overlap,\n"
-    "averaged over real channels.  One component per FILE, all with the same\n"
-    "conditions (-N, -T, -w, --vlsr, --size), or components that differ, from\n"
-    "a model file (--model).  FILE is a transition data file, a LAMDA file,\n"
-    "or a JPL/CDMS catalogue file (with --partition-table); - reads standard\n"
-    "input.";
+    "averaged over real channels.  All the FILEs are one component, one gas\n"
+    "(-T, -w, --vlsr, --size) whose species' opacities add, with one -N for\n"
+    "all or one per FILE (-N 1e17,1.4e15 co.lamda 13co.cat); components side\n"
+    "by side, each its own gas, come from a model file (--model).  FILE is a\n"
+    "transition data file, a LAMDA file, or a JPL/CDMS catalogue file (with\n"
+    "--partition-table, which serves the catalogues among the FILEs); - reads\n"
+    "standard input.";
 
 constexpr const char* footer =
     "Output: CSV with the columns freq_ghz,tb_k then tau_NAME for each\n"
-    "component (the channel mean of its opacity; NAME is the file's stem), on\n"
-    "standard output unless --fits or --plot is given without -o.  Components\n"
-    "add their brightness: they sit side by side in the beam.\n"
+    "species (the channel mean of its opacity; NAME is the molecule's name in\n"
+    "its LAMDA file or JPL/CDMS partition table, else the file's stem; a second\n"
+    "of one name is NAME_2), on standard output unless --fits or --plot is\n"
+    "given without -o.  Components add their brightness: they sit side by\n"
+    "side in the beam.\n"
     "Between freq_ghz and the opacities: v_kms, the channel's velocity, whenever\n"
     "a rest frequency is known (--rest, an observed FITS file's RESTFRQ, or the\n"
     "one line reaching into the band); tb_k, the main-beam brightness T_mb;\n"
