@@ -1,0 +1,1 @@
+// Nothing: the target exists to make the precompiled header of the tests.
