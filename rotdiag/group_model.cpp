@@ -51,7 +51,9 @@ double group_peak_tau(const Problem& p, const Group& g, double column, double t_
                       const lte::PartitionValue& q) {
   double most = 0.0;
   for (const std::size_t i : g.lines) {
-    const double tau = std::exp(lte::ln_peak_tau(p.model->lines[i], column, t_k, q, p.width_kms));
+    const molfile::ModelLine& l = p.model->lines[i];
+    if (l.freq_hz < g.window.lo_hz || l.freq_hz > g.window.hi_hz) continue;  // a wing
+    const double tau = std::exp(lte::ln_peak_tau(l, column, t_k, q, p.width_kms));
     if (tau > most) most = tau;
   }
   return most;

@@ -49,7 +49,8 @@ double group_ln_thin_w(const Problem& p, const Group& g, double ln_n, double t_k
 lte::WindowIntegral group_w(const Problem& p, const Group& g, double column, double t_k,
                             const lte::PartitionValue& q);
 
-// The largest peak optical depth among the group's lines.
+// The largest peak optical depth among the lines whose centre lies in
+// the window (not those whose wing only reaches in).
 double group_peak_tau(const Problem& p, const Group& g, double column, double t_k,
                       const lte::PartitionValue& q);
 

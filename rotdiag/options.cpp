@@ -91,9 +91,8 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Options& option
                       "a freq_ghz matches the nearest line within this, MHz (default 1)",
                       Range::positive);
   cmdline::add_number(app, "--rest", options.rest_ghz,
-                      "rest frequency, GHz, of the velocity axis of window rows (vmin_kms, "
-                      "vmax_kms; radio convention) where a row gives no rest_ghz; with fmin_ghz, "
-                      "fmax_ghz the axis W is integrated on (default: the window's centre)",
+                      "rest frequency, GHz, of the velocity axis (radio convention) of window "
+                      "rows without rest_ghz (default for fmin_ghz,fmax_ghz: the window's centre)",
                       Range::positive);
   bool csv = false, json = false;
   app.add_flag("--csv", csv, "write the per-line table as CSV");
