@@ -86,6 +86,28 @@ TEST(PartitionTable, ThreeLayouts) {
   }
 }
 
+// The species' name of its row, as the programs name a catalogue's
+// species: the JPL name (columns 8-20) and the CDMS "molecule" cell,
+// trimmed; none from a plain table or a CDMS table without the column.
+TEST(PartitionTable, TheSpeciesNameOfItsRow) {
+  const std::string jpl = catalogue_fixture("jpl_catdir_rows.cat");
+  const std::string cdms = catalogue_fixture("cdms_partfunc_rows.cat");
+  const struct {
+    std::string text;
+    int tag;
+    std::string species;
+  } cases[] = {
+      {jpl, 28001, "CO"},
+      {jpl, 27004, "C-13-N"},
+      {cdms, 28503, "CO, v=0"},
+      {cdms, -44501, "CS, v=0-4"},
+      {"| Tag | Name | lg(Q(300)) | lg(Q(150)) |\n| 5 | X, v=1 | 2.0 | 1.5 |\n", 5, "X, v=1"},
+      {"| tag | lg(Q(300)) | lg(Q(150)) |\n| 5 | 2.0 | 1.5 |\n", 5, ""},
+      {"150 54.7\n300 108.87\n", 28001, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_ok(c.text, c.tag).species, c.species) << c.tag;
+}
+
 TEST(PartitionTable, Refused) {
   const std::string jpl = catalogue_fixture("jpl_catdir_rows.cat");
   const std::string cdms = catalogue_fixture("cdms_partfunc_rows.cat");
