@@ -378,7 +378,7 @@ class Reader {
       }
     } else {
       Species sp;
-      if (!read_species(t, where, index, std::nullopt, sp)) return false;
+      if (!read_species(t, where, index, 0, sp)) return false;
       c.name = sp.name;
       c.explicit_name = sp.explicit_name;
       c.species.push_back(std::move(sp));

@@ -259,6 +259,18 @@ TEST(ModelFile, FreeValuesAreForLtefitOnly) {
     EXPECT_EQ(f.same_as, e.same_as) << i;
     EXPECT_EQ(f.line, e.line) << i;
   }
+  // The one-species form: its column is that of species 0.
+  Request one;
+  ASSERT_EQ(ltespec::read_model_text("m.toml",
+                                     std::string(spectrum_table) +
+                                         "[[component]]\nfile = \"co.lamda\"\ntex_k = 20\n"
+                                         "fwhm_kms = 1\ncolumn_cm2 = { start = 1e15 }\n",
+                                     one, message, true),
+            ModelStatus::read)
+      << message;
+  ASSERT_EQ(one.free_values.size(), 1u);
+  EXPECT_EQ(one.free_values[0].species, std::optional<std::size_t>(0));
+  EXPECT_EQ(one.components[0].species[0].column_cm2, 1e15);
   Request refused;
   EXPECT_EQ(ltespec::read_model_text("m.toml", text, refused, message), ModelStatus::unreadable);
   EXPECT_EQ(message, "m.toml:6: tex_k: a free value is for ltefit; ltespec needs a number");
