@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cmdline/number.hpp"
+#include "ltespec/memory_bound.hpp"
 #include "physics/constants.hpp"
 
 namespace ltespec {
@@ -98,6 +99,9 @@ bool velocity_channels(double vmin_kms, double vmax_kms, double channel_kms, dou
     grid.width_hz = rest_hz * (channel_kms / phys::si::light_speed_kms);
     grid.count = n;
   } else {
+    // The edges and centres are made only when the run could hold them
+    // with one component (the run checks again with all of them).
+    if (!within_memory(n, 1, error, true)) return false;
     // Velocity channel j is frequency channel n - 1 - j.
     std::vector<double> edges(n + 1);
     std::vector<double> centres(n);

@@ -167,7 +167,7 @@ void ltespec_main() {
   // Each species keeps its opacity per channel: the memory grows with
   // the species.
   std::string too_much;
-  if (!within_memory(grid.count, species_count, too_much))
+  if (!within_memory(grid.count, species_count, too_much, !grid.uniform()))
     end_with_message(too_much, failure_status);
 
   SpectrumResult result;

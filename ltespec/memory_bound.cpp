@@ -11,6 +11,8 @@ namespace {
 // computation.
 constexpr double shared_per_channel = 4;
 constexpr double per_component_channel = 4;
+// A grid of varying widths: two edges and centres, each held twice.
+constexpr double varying_per_channel = 4;
 
 std::string gigabytes(double bytes) {
   std::string s;
@@ -20,13 +22,15 @@ std::string gigabytes(double bytes) {
 
 }  // namespace
 
-double spectrum_bytes(std::size_t channels, std::size_t components) {
+double spectrum_bytes(std::size_t channels, std::size_t components, bool varying) {
   return static_cast<double>(channels) * 8.0 *
-         (shared_per_channel + per_component_channel * static_cast<double>(components));
+         (shared_per_channel + (varying ? varying_per_channel : 0.0) +
+          per_component_channel * static_cast<double>(components));
 }
 
-bool within_memory(std::size_t channels, std::size_t components, std::string& message) {
-  const double need = spectrum_bytes(channels, components);
+bool within_memory(std::size_t channels, std::size_t components, std::string& message,
+                   bool varying) {
+  const double need = spectrum_bytes(channels, components, varying);
   if (need <= max_run_bytes) return true;
   message = std::to_string(channels) + " channels and " + std::to_string(components) +
             (components == 1 ? " component" : " components") + " need about " + gigabytes(need) +

@@ -14,10 +14,13 @@ inline constexpr double max_run_bytes = 8.0 * 1024 * 1024 * 1024;  // 8 GiB
 
 // The bytes a spectrum of `channels` channels and `components`
 // components takes, about.
-double spectrum_bytes(std::size_t channels, std::size_t components);
+// Channels of varying width (`varying`) keep their edges and centres, in
+// the run's grid and the result's copy.
+double spectrum_bytes(std::size_t channels, std::size_t components, bool varying = false);
 
 // False with `message` set ("... need about 24 GB of memory ...") when
 // that is above max_run_bytes.
-bool within_memory(std::size_t channels, std::size_t components, std::string& message);
+bool within_memory(std::size_t channels, std::size_t components, std::string& message,
+                   bool varying = false);
 
 }  // namespace ltespec

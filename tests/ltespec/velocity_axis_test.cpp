@@ -672,3 +672,22 @@ TEST(VelocityModelFile, TheSameAxisAsTheOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Channels of varying width keep their edges and centres: the memory a
+// run is allowed counts them.
+TEST(VelocityBand, VaryingChannelsCountInTheMemoryBound) {
+  TempDir dir;
+  copy_examples(dir, {"co.lamda"});
+  const auto r = run_ltespec(dir, with(co, {"--rest", "115.2712018", "--vband", "0:1e5",
+                                            "--vchannel", "0.001", "--velocity", "optical"}));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "ltespec: 100000000 channels and 1 component need about 9.6 GB of memory, above the "
+            "8.6 GB a run may take: fewer or wider channels, or fewer components. Try 'ltespec "
+            "--help'.\n");
+}
+
+}  // namespace
