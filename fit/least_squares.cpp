@@ -126,14 +126,23 @@ bool unconstrained_values(const LeastSquaresProblem& problem, FitOutcome& out,
   std::string loose;
   if (!(lambda[ni - 1] > 0) || lambda[0] <= min_reciprocal_condition * lambda[ni - 1]) {
     const Eigen::VectorXd null = eigen.eigenvectors().col(0);
+    std::size_t count = 0, last = 0;
     for (Eigen::Index j = 0; j < ni; ++j) {
       if (std::fabs(null[j]) < 0.1) continue;
       const auto k = static_cast<std::size_t>(j);
       out.unconstrained[k] = true;
       loose += (loose.empty() ? "" : ", ") + problem.parameters[k].name;
+      ++count;
+      last = k;
     }
-    out.why = "the data do not constrain the fit: only a combination of " + loose +
-              " is seen, not each";
+    if (count == 1) {
+      const BoundedParameter& p = problem.parameters[last];
+      out.why = "the data do not constrain " + p.name + ": the model does not change with it "
+                "where the fit stopped (" + p.name + " = " + with_unit(p, out.values[last]) + ")";
+    } else {
+      out.why = "the data do not constrain " + loose + " separately: only a combination of them "
+                "is seen";
+    }
     return true;
   }
   const Eigen::MatrixXd cov = d.asDiagonal() * jtj.inverse() * d.asDiagonal() * scale;
