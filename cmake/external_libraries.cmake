@@ -42,7 +42,7 @@ if(NOT Eigen3_FOUND)
 endif()
 
 # The programs that need them, as the line names them.
-set(library_programs ltespec rotdiag nltemodel)
+set(library_programs ltespec rotdiag nltemodel ltefit)
 if(missing STREQUAL "")
   set(ROTLINES_HAVE_LIBRARIES ON)
 else()
