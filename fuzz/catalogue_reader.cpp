@@ -8,14 +8,15 @@
 // Cards that are read hold what the model relies on (a frequency above 0,
 // GUP of 1 or more, one species, a label of QNFMT % 10 numbers a state,
 // blank ones left empty),
-// and FREQ, LGINT and ELO are the values strtod reads from the text in
-// their columns.  A table that is read rises in T, its Q above 0 and not
+// and FREQ, ERR, LGINT and ELO are the values strtod reads from the text
+// in their columns, DR, TAG and QNFMT those strtol reads.  A table that is read rises in T, its Q above 0 and not
 // falling, and Q(T) gives the tabulated Q at each tabulated T and stays
 // between its neighbours' Q in between.  The model holds one line per
 // card with a finite A above 0, or names a card's line.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,14 @@ double strtod_value(std::string s) {
   return !s.empty() && end == s.c_str() + s.size() ? v : std::nan("");
 }
 
+// An integer as strtol reads the whole of `s`; a value no int holds
+// where it stops early.
+long long strtol_value(const std::string& s) {
+  char* end = nullptr;
+  const long long v = std::strtoll(s.c_str(), &end, 10);
+  return !s.empty() && end == s.c_str() + s.size() ? v : std::numeric_limits<long long>::min();
+}
+
 // "a,b,c": `count` integers joined by commas; a blank quantum number is
 // an empty place ("a,,c"), never a 0.
 bool numbers_joined(std::string_view s, int count) {
@@ -102,6 +111,12 @@ void check_cards(const molfile::Catalogue& cat, const std::vector<std::string_vi
       check(c.freq_mhz == strtod_value(field(line, 1, 13)), "FREQ is not its columns' value");
     check(c.lgint == strtod_value(field(line, 22, 29)), "LGINT is not its columns' value");
     check(c.elo_cm == strtod_value(field(line, 32, 41)), "ELO is not its columns' value");
+    if (!c.freq_in_wavenumbers && !field(line, 14, 21).empty())
+      check(c.err_mhz == err, "ERR is not its columns' value");
+    const std::string dr = field(line, 30, 31);
+    check(c.dr == (dr.empty() ? 0 : strtol_value(dr)), "DR is not its columns' value");
+    check(c.tag == strtol_value(field(line, 45, 51)), "TAG is not its columns' value");
+    check(c.qnfmt == strtol_value(field(line, 52, 55)), "QNFMT is not its columns' value");
     const int used = c.qnfmt % 10;
     const std::size_t dash = c.label.view().find(" - ");
     check(used >= 1 && used <= 6 && dash != std::string::npos &&
