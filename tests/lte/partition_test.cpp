@@ -144,7 +144,7 @@ TEST(Partition, SharesSumToOneOverAGrid) {
 TEST(Partition, TableInLogarithmsBeyondItsRange) {
   molfile::Model m;
   m.kind = molfile::FileKind::catalogue;
-  m.table = molfile::PartitionTable{{10.0, 100.0}, {1.0, 100.0}, "a test"};
+  m.table = molfile::PartitionTable{{10.0, 100.0}, {1.0, 100.0}, "a test", ""};
   const lte::Partition p(m);
   EXPECT_TRUE(p.tabulated());
   const struct {
