@@ -1,7 +1,7 @@
 // A value and its uncertainty as a reader wants them: the uncertainty to
 // two significant digits when it begins with 1 or 2, else to one, and the
 // value to the same decimal place ("27.3 ± 1.2", "(4.1 ± 0.3) × 10¹⁵").
-// (ltefit's; rotdiag still has its own copy, rotdiag/uncertain_number.hpp.)
+// (rotdiag's answer line and figure, ltefit's report and plot.)
 #pragma once
 
 #include <string>

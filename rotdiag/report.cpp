@@ -3,9 +3,14 @@
 #include <cmath>
 
 #include "cmdline/number_text.hpp"
-#include "rotdiag/uncertain_number.hpp"
+#include "cmdline/uncertain_number.hpp"
 
 namespace rotdiag {
+
+using cmdline::Powers;
+using cmdline::two_digits;
+using cmdline::scaled_with_uncertainty;
+using cmdline::with_uncertainty;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Values with their uncertainties as the answer line writes them.
-#include "rotdiag/uncertain_number.hpp"
+#include "cmdline/uncertain_number.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using rotdiag::Powers;
+using cmdline::Powers;
 
 TEST(UncertainNumber, DigitsFollowTheUncertainty) {
   struct Case {
@@ -31,36 +31,36 @@ TEST(UncertainNumber, DigitsFollowTheUncertainty) {
       {25.0, nan, "25.0000 ± ?"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(rotdiag::with_uncertainty(c.value, c.sigma), c.text) << c.value << " " << c.sigma;
+    EXPECT_EQ(cmdline::with_uncertainty(c.value, c.sigma), c.text) << c.value << " " << c.sigma;
 }
 
 TEST(UncertainNumber, ScaledByThePowerOfTenOfTheValue) {
-  EXPECT_EQ(rotdiag::scaled_with_uncertainty(4.1e15, 0.3e15, Powers::unicode),
+  EXPECT_EQ(cmdline::scaled_with_uncertainty(4.1e15, 0.3e15, Powers::unicode),
             "(4.1 ± 0.3) × 10¹⁵");
-  EXPECT_EQ(rotdiag::scaled_with_uncertainty(1.0e16, 2.34e14, Powers::unicode),
+  EXPECT_EQ(cmdline::scaled_with_uncertainty(1.0e16, 2.34e14, Powers::unicode),
             "(1.000 ± 0.023) × 10¹⁶");
-  EXPECT_EQ(rotdiag::scaled_with_uncertainty(3e-5, 1e-6, Powers::unicode),
+  EXPECT_EQ(cmdline::scaled_with_uncertainty(3e-5, 1e-6, Powers::unicode),
             "(3.00 ± 0.10) × 10⁻⁵");
-  EXPECT_EQ(rotdiag::scaled_with_uncertainty(4.1e15, 0.3e15, Powers::markup),
+  EXPECT_EQ(cmdline::scaled_with_uncertainty(4.1e15, 0.3e15, Powers::markup),
             "(4.1 ± 0.3) × 10^{15}");
-  EXPECT_EQ(rotdiag::scaled_with_uncertainty(2.5, 0.5, Powers::unicode), "2.5 ± 0.5");
+  EXPECT_EQ(cmdline::scaled_with_uncertainty(2.5, 0.5, Powers::unicode), "2.5 ± 0.5");
   // A value just below a power of ten that rounds up to it.
-  EXPECT_EQ(rotdiag::scaled_with_uncertainty(9.99997e9, 2.5e8, Powers::unicode),
+  EXPECT_EQ(cmdline::scaled_with_uncertainty(9.99997e9, 2.5e8, Powers::unicode),
             "(1.000 ± 0.025) × 10¹⁰");
-  EXPECT_EQ(rotdiag::scaled_with_uncertainty(9.97, 0.5, Powers::unicode), "(1.00 ± 0.05) × 10¹");
+  EXPECT_EQ(cmdline::scaled_with_uncertainty(9.97, 0.5, Powers::unicode), "(1.00 ± 0.05) × 10¹");
   // A value below its uncertainty is never shown as 0.
-  EXPECT_EQ(rotdiag::scaled_with_uncertainty(4.0e16, 4.0e17, Powers::unicode),
+  EXPECT_EQ(cmdline::scaled_with_uncertainty(4.0e16, 4.0e17, Powers::unicode),
             "(4 ± 40) × 10¹⁶");
-  EXPECT_EQ(rotdiag::power_of_ten(-12, Powers::unicode), "10⁻¹²");
+  EXPECT_EQ(cmdline::power_of_ten(-12, Powers::unicode), "10⁻¹²");
 }
 
 TEST(UncertainNumber, TwoDigits) {
-  EXPECT_EQ(rotdiag::two_digits(0.8), "0.8");
-  EXPECT_EQ(rotdiag::two_digits(0.834), "0.83");
-  EXPECT_EQ(rotdiag::two_digits(1234.0), "1200");
-  EXPECT_EQ(rotdiag::two_digits(3.4e-5), "3.4e-05");
-  EXPECT_EQ(rotdiag::two_digits(0.0), "0");
-  EXPECT_EQ(rotdiag::two_digits(std::numeric_limits<double>::quiet_NaN()), "n/a");
+  EXPECT_EQ(cmdline::two_digits(0.8), "0.8");
+  EXPECT_EQ(cmdline::two_digits(0.834), "0.83");
+  EXPECT_EQ(cmdline::two_digits(1234.0), "1200");
+  EXPECT_EQ(cmdline::two_digits(3.4e-5), "3.4e-05");
+  EXPECT_EQ(cmdline::two_digits(0.0), "0");
+  EXPECT_EQ(cmdline::two_digits(std::numeric_limits<double>::quiet_NaN()), "n/a");
 }
 
 }  // namespace
