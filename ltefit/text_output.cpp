@@ -94,6 +94,8 @@ std::vector<std::string> text_report(const Report& r) {
         std::string v;
         cmdline::append_fixed(v, f.correlation(static_cast<Eigen::Index>(a),
                                                static_cast<Eigen::Index>(b)) + 0.0, 3);
+        // A correlation of -0.0002 is written as no correlation, not "-0.000".
+        if (v.find_first_not_of("-0.") == std::string::npos && v[0] == '-') v.erase(0, 1);
         line.append(v.size() < 8 ? 8 - v.size() : 2, ' ');
         line.append(v);
       }
