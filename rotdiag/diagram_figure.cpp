@@ -34,7 +34,7 @@ plot::Figure diagram_figure(const Report& report) {
   measured.style = plot::Series::Style::points_with_error_bars;
   switch (f.method) {
     case Method::diagram: measured.label = "measured (thin)"; break;
-    case Method::opacity: measured.label = "measured, corrected for τ_0"; break;
+    case Method::opacity: measured.label = "measured, corrected for τ₀"; break;
     case Method::lte: measured.label = "measured (read as thin)"; break;
   }
   plot::Series model;

@@ -91,8 +91,10 @@ TEST(Plot, PdfTextHoldsTheLabelsAndTheAnswer) {
   const testsupport::Ended text = testsupport::run(pdftotext, launch, "");
   ASSERT_EQ(text.status, 0) << text.err;
   for (const char* part : {"CO: rotation diagram (method opacity)", "(K)", "ln(N", "T = 19.5 ± 0.4 K",
-                           "fit", "corrected for"})
+                           "fit", "corrected for τ₀"})
     EXPECT_NE(text.out.find(part), std::string::npos) << part << " in\n" << text.out;
+  // The legend's tau0 is the glyph with its subscript, not its markup.
+  EXPECT_EQ(text.out.find("τ_0"), std::string::npos) << text.out;
 }
 
 TEST(Plot, SvgAndAFailedRunWritesNoPlot) {
