@@ -7,6 +7,7 @@
 
 #include "plot/axes.hpp"
 #include "plot/frame.hpp"
+#include "plot/labels.hpp"
 #include "plot/legend.hpp"
 #include "plot/notes.hpp"
 #include "plot/occupancy.hpp"
@@ -44,7 +45,16 @@ Plan make_plan(cairo_t* cr, const Figure& fig, const Style& style, Range x, Rang
     plan.shapes.push_back(shape_of(s, plan.frame, style));
     ink.mark_shape(plan.shapes.back());
   }
+  plan.labels = place_labels(cr, fig.labels, plan.frame, style, ink, {});
+  mark_labels(plan.labels, ink);
   place_boxes(plan.frame.area, legend, notes, style.pad, ink, top_only, plan);
+  std::erase_if(plan.labels, [&](const PlacedLabel& l) {
+    for (const Rect& box : {plan.legend, plan.notes}) {
+      if (box.w <= 0) continue;
+      if (l.box.overlaps(box) || (l.leader && l.leader_box().overlaps(box))) return true;
+    }
+    return false;
+  });
   return plan;
 }
 
@@ -66,6 +76,12 @@ Plan plan_figure(cairo_t* cr, const Figure& fig, const Style& style, Range x, Ra
   std::vector<LegendEntry> entries = legend_entries(fig, assign_colours(fig.series));
   Point legend = legend_size(cr, entries, style);
   Point notes = notes_size(cr, fig.notes, style);
+  if (!fig.labels.empty()) {
+    // A row of labels above the highest data.
+    double h = lay_out(cr, fig, style, x, y).area.h;
+    double band = label_row_height(cr, style);
+    if (band < 0.45 * h) y = {y.lo, y.lo + y.span() * h / (h - band)};
+  }
 
   Plan plan = make_plan(cr, fig, style, x, y, legend, notes, false);
   if (plan.hidden > 0) {
@@ -96,6 +112,22 @@ void compose(cairo_t* cr, const Figure& fig, Range x, Range y) {
   const Rect& a = plan.frame.area;
   cairo_rectangle(cr, a.x, a.y, a.w, a.h);
   cairo_clip(cr);
+  // Filled series first: a tint from the line down to y = 0, under all.
+  const Frame& f = plan.frame;
+  double base = f.py(std::clamp(0.0, f.y.lo, f.y.hi));
+  for (std::size_t i = 0; i < fig.series.size(); ++i) {
+    if (!fig.series[i].filled) continue;
+    Colour c = colours[i] < 0 ? muted_colour() : palette_colour(colours[i]);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, 0.14);
+    for (const Polyline& line : plan.shapes[i].lines) {
+      if (line.size() < 2) continue;
+      cairo_move_to(cr, line.front().x, base);
+      for (const Point& p : line) cairo_line_to(cr, p.x, p.y);
+      cairo_line_to(cr, line.back().x, base);
+      cairo_close_path(cr);
+      cairo_fill(cr);
+    }
+  }
   for (bool muted_pass : {true, false}) {
     for (std::size_t i = 0; i < fig.series.size(); ++i) {
       if (fig.series[i].muted != muted_pass) continue;
@@ -104,6 +136,7 @@ void compose(cairo_t* cr, const Figure& fig, Range x, Range y) {
   }
   cairo_restore(cr);
 
+  draw_labels(cr, fig.labels, plan.labels, style);
   draw_axes(cr, fig, plan.frame, style);
   draw_legend(cr, entries, plan.legend, style);
   draw_notes(cr, fig.notes, plan.notes, style);

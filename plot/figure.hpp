@@ -44,6 +44,19 @@ struct Series {
                                 // modulo its size); -1: the next one not yet taken
   bool muted = false;           // drawn grey, thinner and under the others (an
                                 // observed spectrum under the models)
+  bool filled = false;          // the area between the line and y = 0 tinted in its
+                                // colour, under every series (a sum under its parts)
+};
+
+// A short text over a point of the data (a line's name over its peak),
+// drawn as written (no markup).  Labels are placed in order of weight, the
+// heaviest first, each just above its point or stacked higher with a thin
+// leader down to it; one that would touch a placed label, the legend, the
+// notes or the data is left out.
+struct Label {
+  double x = 0, y = 0;
+  std::string text;
+  double weight = 0;
 };
 
 struct Figure {
@@ -51,6 +64,10 @@ struct Figure {
   std::vector<Series> series;           // drawn in order, muted ones first
   std::vector<std::string> notes;       // lines of text in a box inside the plot area
                                         // (e.g. "T = 27.3 ± 1.2 K")
+  std::vector<Label> labels;            // texts over points of the data
+  // The y range shown, when y_lo < y_hi (both finite), instead of the
+  // data's: a spectrum of nothing kept at a scale that says so.
+  double y_lo = 0, y_hi = 0;
   // A second scale along the top edge: the same x read in other units (a
   // spectrum's frequency over its velocity).  Its label, and the maps
   // from x to it and back, monotonic over the range shown (either way

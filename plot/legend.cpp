@@ -17,6 +17,13 @@ namespace {
 void draw_swatch(cairo_t* cr, const LegendEntry& e, double x0, double middle,
                  const Style& style) {
   cairo_save(cr);
+  if (e.filled) {
+    Colour c = e.colour < 0 ? muted_colour() : palette_colour(e.colour);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, 0.14);
+    double half = 0.4 * panel_line_height(style);
+    cairo_rectangle(cr, x0, middle - half, style.swatch_length, 2 * half);
+    cairo_fill(cr);
+  }
   set_series_colour(cr, e.colour);
   double centre = x0 + style.swatch_length / 2;
   switch (e.kind) {
@@ -52,7 +59,7 @@ std::vector<LegendEntry> legend_entries(const Figure& fig, const std::vector<int
   for (std::size_t i = 0; i < fig.series.size(); ++i) {
     const Series& s = fig.series[i];
     if (s.label.empty()) continue;
-    out.push_back({s.label, s.style, i < colours.size() ? colours[i] : -1});
+    out.push_back({s.label, s.style, i < colours.size() ? colours[i] : -1, s.filled});
   }
   return out;
 }

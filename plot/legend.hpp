@@ -17,6 +17,7 @@ struct LegendEntry {
   std::string label;
   Series::Style kind = Series::Style::line;
   int colour = -1;  // palette index; -1 the muted grey
+  bool filled = false;  // its line over a tinted square
 };
 
 // The labelled series of `fig` in order, with the colours assign_colours

@@ -92,6 +92,8 @@ bool render(const Figure& fig, Format format, std::string& bytes, std::string& e
     return false;
   }
   Range x = padded(e.x, x_margin), y = padded(e.y, y_margin);
+  if (std::isfinite(fig.y_lo) && std::isfinite(fig.y_hi) && fig.y_lo < fig.y_hi)
+    y = {fig.y_lo, fig.y_hi};
   if (!std::isfinite(x.span()) || !std::isfinite(y.span())) {
     error = "the data span more than a double can hold";
     return false;
