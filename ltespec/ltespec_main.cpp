@@ -193,7 +193,8 @@ void ltespec_main() {
     plot::Format format = plot::Format::png;
     plot::format_from_name(*out.plot, format);
     const plot::Figure fig =
-        spectrum_figure(result, components, spectrum.observed ? &observed : nullptr);
+        spectrum_figure(result, components, models, spectrum.observed ? &observed : nullptr,
+                        out.title);
     std::string error;
     if (!plot::render(fig, format, picture, error))
       end_with_message(*out.plot + ": " + error, failure_status);

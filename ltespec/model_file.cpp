@@ -153,10 +153,14 @@ class Reader {
 
   bool read_spectrum(const toml::table& t) {
     if (!only_known(t, {"band", "channel", "tbg", "beam", "dish", "velocity", "observed",
-                        "rest_ghz", "vband", "vchannel", "xaxis", "eta_mb"},
+                        "rest_ghz", "vband", "vchannel", "xaxis", "eta_mb", "title"},
                     "[spectrum]"))
       return false;
     if (!read_velocity_axis(t)) return false;
+    // The plot's title, unless --title gives one.
+    std::optional<std::string> title;
+    if (!text(t, "title", title)) return false;
+    if (title && !request_.outputs.title) request_.outputs.title = title;
     Spectrum& s = request_.spectrum;
     std::optional<std::string> band;
     std::optional<std::string> velocity;

@@ -217,6 +217,9 @@ cmdline::Parsed parse_options(std::span<const char* const> args, Request& reques
           return "--plot: the file name ends in .png, .pdf or .svg, not \"" + name + "\"";
         return no_trailing_blank(name);
       });
+  app.add_option("--title", out.title,
+                 "the plot's title (default: the molecules' names, \"CO + 13CO\")")
+      ->type_name("TEXT");
   CLI::Option* rest_option = cmdline::add_number(
       app, "--rest", rest,
       "rest frequency of the velocities, GHz: the v_kms column, RESTFRQ of the FITS file, "

@@ -61,6 +61,7 @@ struct Outputs {
   std::optional<std::string> csv;                // -o ("-": standard output)
   std::optional<std::string> fits;               // --fits
   std::optional<std::string> plot;               // --plot
+  std::optional<std::string> title;              // --title: the plot's title
   std::optional<double> rest_ghz;                // --rest: the rest frequency of the velocities
 };
 
