@@ -56,15 +56,24 @@ std::size_t channel_of(const std::vector<double>& x, double ghz) {
   return i;
 }
 
+// The width of channel i, from its centre's neighbours.
+double spacing(const std::vector<double>& x, std::size_t i) {
+  if (x.size() < 2) return 0;
+  return i + 1 < x.size() ? x[i + 1] - x[i] : x[i] - x[i - 1];
+}
+
 // A label over the sum for each line whose species brings at least
 // label_fraction of `peak` to the line's channel: its share of its
 // component's brightness there, by its share of the opacity; the label
 // stands over the sum's highest channel within half the line's width of
 // it (the peak the line makes or joins).  A line seen
-// in several components is named once, where it is brightest.
+// in several components is named once: where it makes a peak of its
+// component's curve rather than sits on another line's shoulder, and of
+// those where it is brightest.
 void line_labels(const SpectrumResult& result, const std::vector<Component>& components,
                  const std::vector<std::vector<molfile::Model>>& models,
                  const std::vector<double>& x, double peak, plot::Figure& fig) {
+  std::vector<char> peaked;  // per label: its line makes a peak of its component
   for (std::size_t k = 0; k < components.size() && k < result.components.size(); ++k) {
     const Component& c = components[k];
     const ComponentSpectrum& cs = result.components[k];
@@ -80,20 +89,34 @@ void line_labels(const SpectrumResult& result, const std::vector<Component>& com
         double t = std::fabs(cs.t_k[i]) * share;
         if (!(t >= label_fraction * peak)) continue;
         // Over the sum's highest channel within half a line width.
-        double half_ghz = ghz * c.fwhm_kms / 2 / phys::si::light_speed_kms;
+        const double half_ghz = ghz * c.fwhm_kms / 2 / phys::si::light_speed_kms;
         std::size_t top = i;
         for (std::size_t j = i; j > 0 && x[j - 1] >= ghz - half_ghz; --j)
           if (result.total_k[j - 1] > result.total_k[top]) top = j - 1;
         for (std::size_t j = i + 1; j < x.size() && x[j] <= ghz + half_ghz; ++j)
           if (result.total_k[j] > result.total_k[top]) top = j;
+        // Does its own component peak at the line (within a quarter of
+        // the width), or is the line on the shoulder of a brighter one?
+        std::size_t climb = i;
+        while (climb + 1 < x.size() && cs.t_k[climb + 1] > cs.t_k[climb]) ++climb;
+        if (climb == i)
+          while (climb > 0 && cs.t_k[climb - 1] > cs.t_k[climb]) --climb;
+        const bool peaks = std::fabs(x[climb] - ghz) <= std::max(half_ghz / 2, spacing(x, i));
         plot::Label label{x[top], std::max(result.total_k[top], 0.0),
                           line.label.empty() ? name : name + " " + line.label, t};
         auto same = std::find_if(fig.labels.begin(), fig.labels.end(),
                                  [&](const plot::Label& l) { return l.text == label.text; });
         if (same == fig.labels.end()) {
           fig.labels.push_back(std::move(label));
-        } else if (same->weight < label.weight) {
-          *same = std::move(label);
+          peaked.push_back(peaks);
+        } else {
+          // A line seen in several components: named where it makes a
+          // peak of its own, the brightest such.
+          std::size_t at = static_cast<std::size_t>(same - fig.labels.begin());
+          if (std::pair(peaks, t) > std::pair(bool(peaked[at]), same->weight)) {
+            *same = std::move(label);
+            peaked[at] = peaks;
+          }
         }
       }
     }

@@ -53,7 +53,7 @@ TEST(PlotText, TitleLabelsAndFaintNote) {
     std::vector<std::string> present, absent;
   } cases[] = {
       {"the molecules by default", {"--model", "hyperfine.toml"},
-       {"hfx\n", "hfx 1,2 - 0,1", "hfx 1,1 - 0,1"}, {"LTE spectrum", "below 1"}},
+       {"hfx\n", "hfx 1,2 - 0,1", "hfx 1,1 - 0,1", "hfx 1,0 - 0,1"}, {"LTE spectrum", "below 1"}},
       {"a line named over its peak", co, {"CO\n", "CO 1 - 0"}, {"LTE spectrum"}},
       {"--title", plus(co, {"--title", "Orion KL, 3 mm"}), {"Orion KL, 3 mm"}, {"LTE spectrum"}},
       {"the model file's title", {"--model", "titled.toml"}, {"From the file"}, {}},
