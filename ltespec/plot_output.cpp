@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 #include "cmdline/number_text.hpp"
 #include "physics/constants.hpp"
@@ -56,6 +57,8 @@ std::size_t channel_of(const std::vector<double>& x, double ghz) {
   return i;
 }
 
+constexpr std::size_t most_labels = 300;
+
 // The width of channel i, from its centre's neighbours.
 double spacing(const std::vector<double>& x, std::size_t i) {
   if (x.size() < 2) return 0;
@@ -74,6 +77,7 @@ void line_labels(const SpectrumResult& result, const std::vector<Component>& com
                  const std::vector<std::vector<molfile::Model>>& models,
                  const std::vector<double>& x, double peak, plot::Figure& fig) {
   std::vector<char> peaked;  // per label: its line makes a peak of its component
+  std::unordered_map<std::string, std::size_t> index;  // label text -> its place
   for (std::size_t k = 0; k < components.size() && k < result.components.size(); ++k) {
     const Component& c = components[k];
     const ComponentSpectrum& cs = result.components[k];
@@ -104,22 +108,31 @@ void line_labels(const SpectrumResult& result, const std::vector<Component>& com
         const bool peaks = std::fabs(x[climb] - ghz) <= std::max(half_ghz / 2, spacing(x, i));
         plot::Label label{x[top], std::max(result.total_k[top], 0.0),
                           line.label.empty() ? name : name + " " + line.label, t};
-        auto same = std::find_if(fig.labels.begin(), fig.labels.end(),
-                                 [&](const plot::Label& l) { return l.text == label.text; });
-        if (same == fig.labels.end()) {
+        auto [same, fresh] = index.try_emplace(label.text, fig.labels.size());
+        if (fresh) {
           fig.labels.push_back(std::move(label));
           peaked.push_back(peaks);
         } else {
           // A line seen in several components: named where it makes a
           // peak of its own, the brightest such.
-          std::size_t at = static_cast<std::size_t>(same - fig.labels.begin());
-          if (std::pair(peaks, t) > std::pair(bool(peaked[at]), same->weight)) {
-            *same = std::move(label);
+          const std::size_t at = same->second;
+          if (std::pair(peaks, t) > std::pair(bool(peaked[at]), fig.labels[at].weight)) {
+            fig.labels[at] = std::move(label);
             peaked[at] = peaks;
           }
         }
       }
     }
+  }
+  // Far fewer fit on a plot than a forest of lines may offer: the
+  // placing is given the brightest most_labels.
+  if (fig.labels.size() > most_labels) {
+    std::nth_element(fig.labels.begin(),
+                     fig.labels.begin() + static_cast<std::ptrdiff_t>(most_labels),
+                     fig.labels.end(), [](const plot::Label& a, const plot::Label& b) {
+                       return a.weight > b.weight;
+                     });
+    fig.labels.resize(most_labels);
   }
 }
 

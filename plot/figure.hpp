@@ -52,7 +52,7 @@ struct Series {
 // drawn as written (no markup).  Labels are placed in order of weight, the
 // heaviest first, each just above its point or stacked higher with a thin
 // leader down to it; one that would touch a placed label, the legend, the
-// notes or the data is left out.
+// notes or the data is left out, and so are the lighter ones beside it.
 struct Label {
   double x = 0, y = 0;
   std::string text;

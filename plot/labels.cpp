@@ -56,6 +56,7 @@ std::vector<PlacedLabel> place_labels(cairo_t* cr, const std::vector<Label>& lab
   const Font font = label_font(style);
   const double room = 0.2 * style.pad;
   std::vector<PlacedLabel> placed;
+  std::vector<double> dropped;  // the x of the labels left out so far
   for (std::size_t i : order) {
     const Label& l = labels[i];
     if (!std::isfinite(l.x) || !std::isfinite(l.y) || l.text.empty()) continue;
@@ -67,6 +68,13 @@ std::vector<PlacedLabel> place_labels(cairo_t* cr, const std::vector<Label>& lab
     double w = t.width + 2 * room, h = t.height() + 2 * room;
     if (w > area.w) continue;
     double x = std::clamp(anchor.x - w / 2, area.x, area.right() - w);
+    // Not a faint line named beside a brighter one left unnamed.
+    if (std::any_of(dropped.begin(), dropped.end(),
+                    [&](double d) { return d > x - w / 2 && d < x + 1.5 * w; })) {
+      dropped.push_back(anchor.x);
+      continue;
+    }
+    bool found = false;
     for (int row = 0;; ++row) {
       PlacedLabel p;
       p.index = i;
@@ -77,8 +85,10 @@ std::vector<PlacedLabel> place_labels(cairo_t* cr, const std::vector<Label>& lab
       if (touches_any(p.box, placed, boxes) || ink.count(p.box) > 0) continue;
       if (p.leader && touches_any(p.leader_box(), placed, boxes)) continue;
       placed.push_back(p);
+      found = true;
       break;
     }
+    if (!found) dropped.push_back(anchor.x);
   }
   return placed;
 }

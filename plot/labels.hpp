@@ -36,7 +36,9 @@ double label_row_height(cairo_t* cr, const Style& style);
 // higher at a time up to the top of the area; a place is taken only when
 // the label's box and leader touch no placed label, no box of `boxes`,
 // and no ink of `ink`.  A label with no such place, or whose point is not
-// shown, is left out.
+// shown, is left out, and so is every lighter one whose point lies within
+// half its own width of the place it would take (a faint line is not named
+// beside a brighter one left unnamed).
 std::vector<PlacedLabel> place_labels(cairo_t* cr, const std::vector<Label>& labels,
                                       const Frame& frame, const Style& style,
                                       const Occupancy& ink, const std::vector<Rect>& boxes);

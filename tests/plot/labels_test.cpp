@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cairo_context.hpp"
 #include "plot/compose.hpp"
@@ -58,6 +59,17 @@ TEST(Labels, CrowdedBandKeepsTheHeaviestWithoutOverlap) {
   for (const plot::PlacedLabel& p : plan.labels) kept |= fig.labels[p.index].weight == heaviest;
   EXPECT_TRUE(kept);
   EXPECT_GT(heaviest, lightest_kept - 1e-12);
+  // No label stands beside a heavier one left out (within half its width).
+  std::vector<bool> kept_index(fig.labels.size(), false);
+  for (const plot::PlacedLabel& p : plan.labels) kept_index[p.index] = true;
+  for (const plot::PlacedLabel& p : plan.labels) {
+    for (std::size_t j = 0; j < fig.labels.size(); ++j) {
+      if (kept_index[j] || fig.labels[j].weight <= fig.labels[p.index].weight) continue;
+      const double at = plan.frame.px(fig.labels[j].x);
+      EXPECT_FALSE(at > p.box.x - p.box.w / 2 && at < p.box.right() + p.box.w / 2)
+          << fig.labels[p.index].text << " beside the heavier " << fig.labels[j].text;
+    }
+  }
 }
 
 }  // namespace
