@@ -59,7 +59,9 @@ TEST(PlotText, TitleLabelsAndFaintNote) {
       {"the model file's title", {"--model", "titled.toml"}, {"From the file"}, {}},
       {"--title over the model file's", {"--model", "titled.toml", "--title", "Given"},
        {"Given"}, {"From the file"}},
-      {"a spectrum below 1 uK", faint, {"The whole spectrum is below 1 µK"}, {"CO 1 - 0"}},
+      // ... on a scale of +-1 uK, not stretched to its 1e-14 K of rounding.
+      {"a spectrum below 1 uK", faint, {"The whole spectrum is below 1 µK", "1.0×10−6"},
+       {"CO 1 - 0", "10−14", "10−15"}},
   };
   for (const auto& c : cases) {
     const std::string text = pdf_text(dir, c.args);
