@@ -52,7 +52,8 @@ if(TARGET rotdiag)
   list(APPEND description "rotdiag fits a rotation diagram to measured line intensities.")
 endif()
 if(TARGET ltefit)
-  list(APPEND description "ltefit fits column densities, temperatures, velocities and widths of an LTE model to an observed spectrum.")
+  list(APPEND description "ltefit fits the column densities, temperatures, velocities and widths"
+                          "of an LTE model to an observed spectrum.")
 endif()
 list(JOIN description "\n" CPACK_PACKAGE_DESCRIPTION)
 
