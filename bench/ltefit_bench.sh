@@ -94,10 +94,10 @@ awk -F, 'BEGIN { srand(4000) }
 
 median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 wall() { local t; t=$( { TIMEFORMAT='%R'; time "$@" >/dev/null 2>&1; } 2>&1 ); echo "$t"; }
-fits=() specs=()
+fits=() ltespec_runs=()
 for ((i = 0; i < runs; i++)); do
   fits+=("$(wall "$ltefit" --model fit.toml --json fit.json)")
-  specs+=("$(wall "$ltespec" --model truth.toml -o spec.csv)")
+  ltespec_runs+=("$(wall "$ltespec" --model truth.toml -o model.csv)")
 done
 "$ltefit" --model fit.toml --json fit.json >/dev/null 2>&1 || {
   echo "bench: ltefit did not converge on the benchmark spectrum" >&2
@@ -106,9 +106,9 @@ done
 channels=$(($(wc -l < observed.csv) - 1))
 evaluations=$(sed -n 's/^  "evaluations": \([0-9]*\),*$/\1/p' fit.json)
 fit_s=$(median "${fits[@]}")
-spec_s=$(median "${specs[@]}")
+ltespec_s=$(median "${ltespec_runs[@]}")
 echo "ltefit: $channels channels, 3 species, 20 lines, 6 free values"
-awk -v f="$fit_s" -v e="$evaluations" -v s="$spec_s" 'BEGIN {
+awk -v f="$fit_s" -v e="$evaluations" -v s="$ltespec_s" 'BEGIN {
   printf "  fit: %.3f s wall (median of runs), %d model evaluations, %.3f ms per evaluation\n", f, e, 1000 * f / e
   printf "  one ltespec run of the same spectrum: %.3f s wall (reading, start-up and writing included)\n", s
 }'
