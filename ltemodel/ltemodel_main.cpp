@@ -16,11 +16,11 @@
 #include "ltemodel/csv_output.hpp"
 #include "ltemodel/line_row.hpp"
 #include "ltemodel/options.hpp"
+#include "ltemodel/partition_notes.hpp"
 #include "ltemodel/selection.hpp"
 #include "ltemodel/table_output.hpp"
 #include "lte/line.hpp"
 #include "lte/partition.hpp"
-#include "lte/upper_share.hpp"
 #include "molfile/load_model.hpp"
 #include "recio/record_io.hpp"
 
@@ -60,49 +60,6 @@ class UnitSink : public RecordSink {
 
  private:
   int unit_;
-};
-
-// Says once what the partition function cannot tell at a temperature: a
-// level sum that misses molecules above the file's highest level, or a
-// table extended beyond its range.
-class PartitionNotes {
- public:
-  explicit PartitionNotes(const molfile::Model& model) : model_(model) {}
-
-  void at(double tex, const lte::PartitionValue& q) {
-    if (!said_share_) {
-      if (const auto w = lte::upper_share_above_one(model_, q, tex)) {
-        said_share_ = true;
-        warn(*w);
-      }
-    }
-    if (!said_top_ && q.top_fraction > 1e-3) {
-      said_top_ = true;
-      std::string pct;
-      cmdline::append_significant(pct, 100.0 * q.top_fraction, 2);
-      warn("at " + shortest(tex) + " K the highest level of the file still holds " + pct +
-           " % of the molecules: Q is underestimated there, and the lines' populations "
-           "overestimated");
-    }
-    if (!said_outside_ && q.outside != 0 && model_.table) {
-      said_outside_ = true;
-      const molfile::PartitionTable& t = *model_.table;
-      const double edge = q.outside < 0 ? t.t_k.front() : t.t_k.back();
-      std::string ratio;
-      cmdline::append_significant(ratio, q.outside < 0 ? edge / tex : tex / edge, 3);
-      warn(shortest(tex) + " K lies " + (q.outside < 0 ? "below" : "above") +
-           " the partition table (" + shortest(t.t_k.front()) + " to " + shortest(t.t_k.back()) +
-           " K), a factor " + ratio + " beyond its " + (q.outside < 0 ? "lowest" : "highest") +
-           " temperature: Q is extended by the power law of its nearest segment" +
-           (q.outside < 0 ? ", which underestimates Q below the table" : ""));
-    }
-  }
-
- private:
-  const molfile::Model& model_;
-  bool said_top_ = false;
-  bool said_outside_ = false;
-  bool said_share_ = false;
 };
 
 void sort_rows(std::vector<LineRow>& rows, SortKey key) {
@@ -227,7 +184,7 @@ void write_model(const Options& options, const molfile::Model& model,
     sink.record(csv_header(layout));
     for (const double tex : options.temperatures) {
       const lte::PartitionValue q = partition.at(tex);
-      notes.at(tex, q);
+      for (const auto& note : notes.at(tex, q)) warn(note.text);
       if (options.partition_only) {
         csv_partition_row(row, tex, q.q);
         sink.record(row);
@@ -250,7 +207,7 @@ void write_model(const Options& options, const molfile::Model& model,
   if (options.partition_only) table.partition_head();
   for (const double tex : options.temperatures) {
     const lte::PartitionValue q = partition.at(tex);
-    notes.at(tex, q);
+    for (const auto& note : notes.at(tex, q)) warn(note.text);
     if (options.partition_only) {
       table.partition_row(tex, q.q);
       continue;
