@@ -22,7 +22,8 @@ endif()
 
 if(NOT ROTLINES_PYTHON_EXECUTABLE)
   if(EXISTS /usr/bin/python3)
-    set(ROTLINES_PYTHON_EXECUTABLE /usr/bin/python3)
+    set(ROTLINES_PYTHON_EXECUTABLE /usr/bin/python3 CACHE FILEPATH
+        "the Python 3 of the module (default: the distribution's /usr/bin/python3)" FORCE)
   else()
     find_program(ROTLINES_PYTHON_EXECUTABLE python3)
   endif()

@@ -3,10 +3,12 @@
 # compiler read from outside the source tree (the dependency files the
 # compiler wrote beside each object, *.o.d) and every shared library the
 # built programs and tests load (ldd) is mapped to the distribution
-# package that holds it (dpkg -S).  A header's package must be listed in
-# tools/install_deps.sh; a shared library's package must be listed or be
-# brought in by a listed package (its Depends, followed through).  Only
-# the compiler's and the C library's own packages need no listing.
+# package that holds it (dpkg -S), and so is every Python module that the
+# Python package and its tests and examples import (found by the build's
+# interpreter).  Each package must be listed in tools/install_deps.sh or
+# be brought in by a listed package (its Depends, followed through: the
+# interpreter's headers come with python3-dev).  Only the compiler's and
+# the C library's own packages need no listing.
 #
 #   bash tools/check_deps.sh [BUILD_DIR]     (default: build)
 #
@@ -124,8 +126,55 @@ package_of() {
 declare -A need_header=() need_library=() unknown=()
 for h in "${headers[@]}"; do
   package_of "$h" || { unknown[$h]=1; continue; }
-  own "$p" || is_listed "$p" || need_header[$p]="$h"
+  own "$p" || is_listed "$p" || [ -n "${brought[$p]+x}" ] || need_header[$p]="$h"
 done
+
+# Python modules imported by the package, its tests and the examples
+# (import, from ... import, and pytest's importorskip),
+# other than the standard library's and the project's own: each must be
+# installed, and come from a package that install_deps.sh brings.
+python=$(sed -n 's/^ROTLINES_PYTHON_EXECUTABLE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null)
+declare -A need_module=() missing_module=()
+modules=0
+if [ -n "$python" ] && [ -x "$python" ] && [ -d "$build/python/rotlines" ]; then
+  mapfile -t imported < <(find "$source/python" "$source/tests/python" "$source/examples" \
+    "$source/bench" -name '*.py' -type f 2>/dev/null |
+    xargs -r sed -n -e 's/^[[:space:]]*import[[:space:]]\+\([A-Za-z_][A-Za-z0-9_]*\)[[:space:].,]*.*$/\1/p' \
+      -e 's/^[[:space:]]*from[[:space:]]\+\([A-Za-z_][A-Za-z0-9_]*\)[A-Za-z0-9_.]*[[:space:]]\+import[[:space:]].*/\1/p' \
+      -e 's/.*importorskip(["'"'"']\([A-Za-z_][A-Za-z0-9_]*\).*/\1/p' |
+    sort -u)
+  # The project's own modules: every .py file's name in those folders.
+  local_modules=$(find "$source/python" "$source/tests/python" "$source/examples" "$source/bench" \
+    -name '*.py' -type f -printf '%f\n' 2>/dev/null | sed 's/\.py$//' | tr '\n' ' ')
+  while IFS=$'\t' read -r name origin; do
+    modules=$((modules + 1))
+    if [ "$origin" = "-" ]; then
+      missing_module[$name]=1
+      continue
+    fi
+    pkg=$(dpkg -S "$origin" 2>/dev/null | head -1)
+    pkg=${pkg%%: /*}
+    pkg=${pkg%%,*}
+    pkg=${pkg%%:*}
+    if [ -z "$pkg" ]; then
+      unknown[$origin]=1
+    elif ! own "$pkg" && ! is_listed "$pkg" && [ -z "${brought[$pkg]+x}" ]; then
+      need_module[$pkg]="$name"
+    fi
+  done < <(LOCAL_MODULES="$local_modules" PYTHONPATH="$build/python" "$python" - "${imported[@]}" <<'PY'
+import importlib.util, os, sys
+own = {"rotlines"} | set(os.environ.get("LOCAL_MODULES", "").split())
+for name in sys.argv[1:]:
+    if name in sys.stdlib_module_names or name in own or name.startswith("_"):
+        continue
+    spec = importlib.util.find_spec(name)
+    if spec is None or spec.origin is None:
+        print(f"{name}\t-")
+    else:
+        print(f"{name}\t{os.path.realpath(spec.origin)}")
+PY
+)
+fi
 for l in "${libraries[@]}"; do
   package_of "$l" || { unknown[$l]=1; continue; }
   own "$p" || [ -n "${brought[$p]+x}" ] || need_library[$p]="$l"
@@ -140,11 +189,19 @@ for p in "${!need_library[@]}"; do
   echo "check_deps: $p is not brought by tools/install_deps.sh; the programs load ${need_library[$p]}" >&2
   status=1
 done
+for p in "${!need_module[@]}"; do
+  echo "check_deps: $p is not brought by tools/install_deps.sh; Python imports its module ${need_module[$p]}" >&2
+  status=1
+done
+for m in "${!missing_module[@]}"; do
+  echo "check_deps: the Python module $m is imported but not installed for $python" >&2
+  status=1
+done
 for f in "${!unknown[@]}"; do
   echo "check_deps: $f belongs to no package of the distribution (installed by hand?)" >&2
   status=1
 done
 if [ $status -eq 0 ]; then
-  echo "check_deps: tools/install_deps.sh installs the packages of all ${#headers[@]} headers read from outside the tree and all ${#libraries[@]} shared libraries loaded"
+  echo "check_deps: tools/install_deps.sh installs the packages of all ${#headers[@]} headers read from outside the tree, all ${#libraries[@]} shared libraries loaded and all $modules Python modules imported"
 fi
 exit $status

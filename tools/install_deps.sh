@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs from the distribution what building and testing everything
 # needs and this machine lacks: GoogleTest, the libraries of ltespec and
-# rotdiag, and the tools that tests and the package checks run.  Debian
+# rotdiag, Python's headers, pybind11 and numpy for the Python module
+# (and what its tests import), and the tools that tests and the package
+# checks run.  Debian
 # and Ubuntu (apt-get); sudo when not root.  Nothing is done, and nothing
 # asked of the network, when everything is there.
 #
@@ -33,6 +35,13 @@ packages=(
   libtomlplusplus-dev  # ltespec: TOML models
   nlohmann-json3-dev   # ltespec, rotdiag: JSON output
   libeigen3-dev        # rotdiag: the fit
+  python3-dev          # the Python module: the interpreter's headers
+  pybind11-dev         # the Python module: the binding
+  python3-numpy        # the Python module: its arrays
+  python3-pytest       # tests: the Python module's
+  python3-dask         # tests: the Python module's maps split with Dask
+  python3-distributed  # tests: ... and run by a local cluster of processes
+  python3-astropy      # tests: the Python module's values given as Quantities
   fitsverify           # tests: FITS files as other tools read them
   poppler-utils        # tests: the PDF plots, as poppler reads them
   python3              # tests: the CSV of ltemodel as Python reads it
