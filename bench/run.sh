@@ -263,3 +263,15 @@ if [ -x "$build/nltemodel/nltemodel" ]; then
   bash "$root/bench/nltemodel_bench.sh" "$build"
   python3 "$root/bench/nltemodel_radex_check.py" "$build/nltemodel/nltemodel" "$root/../shared/field/nlte"
 fi
+
+# The Python module, where it is built, with the distribution's Python:
+# rotlines.lte against numpy over a 1000 x 1000 map of CO's first 10 lines
+# (rotlad's CO file: examples/co.lamda holds 7), fit_map's pixels per
+# second on 1 and 2 threads, and the cost of a call with one value.
+if compgen -G "$build/python/rotlines/_core*.so" >/dev/null && [ -x /usr/bin/python3 ]; then
+  echo
+  cp "$root/examples/co.const" "$work/co_python.const"
+  (cd "$work" && printf 'co_python.const\nco_python.dat\n' | "$rotlad" >/dev/null)
+  PYTHONPATH="$build/python" PYTHONDONTWRITEBYTECODE=1 \
+    /usr/bin/python3 "$root/bench/python_bench.py" "$work/co_python.dat"
+fi
