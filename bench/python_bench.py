@@ -17,6 +17,7 @@ It prints figures and asserts nothing about times.
 """
 import os
 import pathlib
+import resource
 import sys
 import time
 import timeit
@@ -40,6 +41,18 @@ FWHM_AREA = np.sqrt(np.pi / (4.0 * np.log(2.0)))  # 1.0645: the Gaussian's area 
 # 28 give 3e-11), so that numpy does no more work than the goal needs.
 NODES = 28
 NODE_X, NODE_W = np.polynomial.legendre.leggauss(NODES)
+
+
+def timed(call):
+    """(wall seconds, processor seconds of the whole process, what call
+    gives): on a machine that runs other work the processor time is the
+    steadier figure."""
+    def processor():
+        r = resource.getrusage(resource.RUSAGE_SELF)
+        return r.ru_utime + r.ru_stime
+    c0, t0 = processor(), time.perf_counter()
+    result = call()
+    return time.perf_counter() - t0, processor() - c0, result
 
 
 def numpy_lte(energy_k, weight, eu_k, el_k, gu, aul, freq_ghz, tex, column, width_kms, tbg):
@@ -77,20 +90,20 @@ def lte_against_numpy(co, size=1000, n_lines=10):
     column = 10.0 ** rng.uniform(12.0, 18.0, (size, size))
     width, tbg = 1.0, 2.725
 
-    t0 = time.perf_counter()
-    got = rotlines.lte(co, tex, column, width=width, tbg=tbg, lines=lines)
-    module_s = time.perf_counter() - t0
+    module_s, module_cpu, got = timed(
+        lambda: rotlines.lte(co, tex, column, width=width, tbg=tbg, lines=lines))
 
     sel = np.arange(n_lines)
     args = (co.levels.energy_k, co.levels.weight.astype(float), co.lines.eu_k[sel],
             co.lines.el_k[sel], co.lines.gu[sel].astype(float), co.lines.aul[sel],
             co.lines.freq_ghz[sel])
-    t0 = time.perf_counter()
     rows = 20000 // size or 1
-    parts = [numpy_lte(*args, tex[i:i + rows], column[i:i + rows], width, tbg)
-             for i in range(0, size, rows)]
-    tau, tr, w = (np.concatenate([p[k] for p in parts]) for k in range(3))
-    numpy_s = time.perf_counter() - t0
+
+    def by_numpy():
+        parts = [numpy_lte(*args, tex[i:i + rows], column[i:i + rows], width, tbg)
+                 for i in range(0, size, rows)]
+        return [np.concatenate([p[k] for p in parts]) for k in range(3)]
+    numpy_s, numpy_cpu, (tau, tr, w) = timed(by_numpy)
 
     def rel(a, b):
         return float(np.max(np.abs(a - b) / np.maximum(np.abs(b), 1e-300)))
@@ -99,6 +112,8 @@ def lte_against_numpy(co, size=1000, n_lines=10):
           f"(T 5-100 K, N 1e12-1e18 cm-2, tau_0 up to {tau.max():.3g}):")
     print(f"  module {module_s:8.3f} s   numpy {numpy_s:8.3f} s   "
           f"module {numpy_s / module_s:.1f}x faster (goal: 5x on 2 cores)")
+    print(f"  processor time: module {module_cpu:8.3f} s   numpy {numpy_cpu:8.3f} s   "
+          f"ratio {numpy_cpu / module_cpu:.1f}")
     print(f"  largest relative difference: tau {rel(tau, got['tau']):.2e}, "
           f"T_R {rel(tr, got['tr_k']):.2e}, W {rel(w, got['w_kkms']):.2e} (goal: 1e-9)")
 
@@ -112,11 +127,11 @@ def fit_map_speed(co, size=512):
     w = w + sigma * np.random.default_rng(2).standard_normal(w.shape)
     print(f"rotlines.fit_map, method diagram, {size} x {size} pixels of {len(lines)} lines:")
     for threads in (1, 2):
-        t0 = time.perf_counter()
-        got = rotlines.fit_map(co, lines, w, sigma, method="diagram", threads=threads)
-        seconds = time.perf_counter() - t0
+        seconds, cpu, got = timed(
+            lambda: rotlines.fit_map(co, lines, w, sigma, method="diagram", threads=threads))
         print(f"  {threads} thread{'s' if threads > 1 else ' '}: {seconds:7.3f} s, "
-              f"{size * size / seconds:12,.0f} pixels/s ({int(got['converged'].sum())} converged)")
+              f"{size * size / seconds:12,.0f} pixels/s, processor time {cpu:7.3f} s "
+              f"({int(got['converged'].sum())} converged)")
 
 
 def call_overhead(co):
