@@ -172,7 +172,7 @@ void check_model(const molfile::Catalogue& cat, const molfile::PartitionTable& t
     check(l.freq_hz == c.freq_mhz * 1e6 && l.freq_measured, "a frequency not as measured");
     check(std::isfinite(l.el_k) && std::isfinite(l.eu_k) && l.eu_k >= l.el_k,
           "energies not finite, or the upper below the lower");
-    check(l.gu == c.gup && l.label == c.label && l.source_line == c.line,
+    check(l.gu == c.gup && l.label.view() == c.label.view() && l.source_line == c.line,
           "a line not as its card");
   }
 }

@@ -1,6 +1,7 @@
 #include "ltemodel/selection.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 #include "molfile/numbers.hpp"
 
@@ -9,7 +10,7 @@ namespace ltemodel {
 namespace {
 
 // The text without blanks, so that "2-1", "2 - 1" and " 2 -1" agree.
-std::string without_blanks(const std::string& s) {
+std::string without_blanks(std::string_view s) {
   std::string out;
   for (const char c : s)
     if (c != ' ' && c != '\t') out += c;

@@ -1,6 +1,7 @@
 #include "molfile/catalogue.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -175,15 +176,15 @@ std::uint64_t load8(const char* p) noexcept {
   return v;
 }
 
+std::uint32_t load4(const char* p) noexcept {
+  std::uint32_t v = 0;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 std::uint64_t non_digits(std::uint64_t x) noexcept {
   const std::uint64_t t = x ^ (byte_ones * '0');
   return (((t & (byte_ones * 0x7f)) + byte_ones * 0x76) | t) & (byte_ones * 0x80);
-}
-
-// Which of the eight characters are `c` (0x80 in their byte).
-std::uint64_t bytes_equal(std::uint64_t x, char c) noexcept {
-  const std::uint64_t t = x ^ (byte_ones * static_cast<unsigned char>(c));
-  return ~(((t & (byte_ones * 0x7f)) + byte_ones * 0x7f) | t) & (byte_ones * 0x80);
 }
 
 std::uint64_t eight_digits(std::uint64_t x) noexcept {
@@ -235,6 +236,42 @@ template <int Width, int MinDigits>
 bool right_aligned(const char* end, std::uint64_t& value, bool& negative) noexcept {
   return right_aligned_word<Width, MinDigits>(load8(end - 8), value, negative);
 }
+
+// What the first of a quantum number's two columns stands for in a
+// label, written before its second column (a digit): nothing for a blank,
+// itself for 1 to 9 and for a minus (not before 0), 10 to 35 for A to Z
+// and -1 to -26 for a to z (molfile/letter_code.hpp).  Packed in a word,
+// the first character in the lowest byte, the count of characters in the
+// highest; its top bit set for any other character ("0", "+"): a number
+// that starts so is left to CardReader.
+constexpr std::uint32_t not_a_head = std::uint32_t{0x80} << 24;
+
+constexpr std::uint32_t number_head(char c) noexcept {
+  const auto packed = [](std::uint32_t size, char c0 = 0, char c1 = 0, char c2 = 0) {
+    return size << 24 | std::uint32_t{static_cast<unsigned char>(c0)} |
+           std::uint32_t{static_cast<unsigned char>(c1)} << 8 |
+           std::uint32_t{static_cast<unsigned char>(c2)} << 16;
+  };
+  const auto digit = [](int d) { return static_cast<char>('0' + d); };
+  if (c == ' ') return packed(0);
+  if ((c >= '1' && c <= '9') || c == '-') return packed(1, c);
+  if (c >= 'A' && c <= 'Z') {
+    const int v = 10 + (c - 'A');
+    return packed(2, digit(v / 10), digit(v % 10));
+  }
+  if (c >= 'a' && c <= 'z') {
+    const int v = 1 + (c - 'a');
+    return v < 10 ? packed(2, '-', digit(v)) : packed(3, '-', digit(v / 10), digit(v % 10));
+  }
+  return not_a_head;
+}
+
+constexpr auto number_heads = [] {
+  std::array<std::uint32_t, 256> heads{};
+  for (int c = 0; c < 256; ++c)
+    heads[static_cast<std::size_t>(c)] = number_head(static_cast<char>(c));
+  return heads;
+}();
 
 // The common card, read in one pass over its columns with no string
 // made: a line that holds every column up to its last quantum number,
@@ -484,94 +521,52 @@ class CommonCard {
 
   template <std::size_t First, std::size_t Width>
   bool blank() const noexcept {
-    for (std::size_t i = First; i < First + Width; ++i)
-      if (line_[i] != ' ') return false;
-    return true;
+    if constexpr (Width == 4) {
+      return load4(line_ + First) == byte_ones * ' ' >> 32;
+    } else {
+      for (std::size_t i = First; i < First + Width; ++i)
+        if (line_[i] != ' ') return false;
+      return true;
+    }
   }
 
-  // Whether the first `used` (1 to 6) two-column numbers from `f` are all
-  // in the plain forms " 5" and "12": a digit after a blank or a digit
-  // other than 0.  The twelve columns from `f` are in the line.
-  static bool plain_numbers(const char* f, int used) noexcept {
-    constexpr std::uint64_t seconds = 0x8000800080008000u;  // the second column of each
-    std::uint64_t head = 0, tail = 0;
-    std::memcpy(&head, f, sizeof head);
-    std::memcpy(&tail, f + 4, sizeof tail);  // numbers 3 to 6
-    const auto bad = [](std::uint64_t x) noexcept {
-      const std::uint64_t nd = non_digits(x);
-      return (nd & seconds) |
-             (((nd & ~bytes_equal(x, ' ')) | bytes_equal(x, '0')) & (seconds >> 8));
-    };
-    // The bytes of the numbers used, in each word.
-    const auto n = static_cast<unsigned>(used);
-    if (n < 4) return (bad(head) & ((std::uint64_t{1} << (16 * n)) - 1)) == 0;
-    if (n == 4) return bad(head) == 0;
-    return (bad(head) | (bad(tail) & (((std::uint64_t{1} << (16 * (n - 4))) - 1) << 32))) == 0;
-  }
-
-  // The Used numbers of a state in plain_numbers' forms, from `f`,
-  // written at `p`, each with a comma after it: "12," or, the blank left
-  // out, "5,".  Four characters are stored for each.  Returns the end.
+  // The Used numbers of a state from `f`, written at `p`, each as its head
+  // (number_heads: four bytes stored, as many kept as it counts), its
+  // second column and a comma.  Returns the end, or null for a number in
+  // another form.
   template <int Used>
-  static char* plain_state(const char* f, char* p) noexcept {
+  static char* state_text(const char* f, char* p) noexcept {
     for (int k = 0; k < Used; ++k, f += qn_width) {
-      std::uint16_t two = 0;
-      std::memcpy(&two, f, sizeof two);
-      const bool blank = f[0] == ' ';
-      const std::uint32_t text = (std::uint32_t{two} | (std::uint32_t{','} << 16)) >> (blank ? 8 : 0);
-      std::memcpy(p, &text, sizeof text);
-      p += blank ? 2 : 3;
+      const char a = f[0], b = f[1];
+      const std::uint32_t head = number_heads[static_cast<unsigned char>(a)];
+      if ((head & not_a_head) != 0 || !is_digit(b) || (a == '-' && b == '0')) return nullptr;
+      std::memcpy(p, &head, sizeof head);
+      p += head >> 24;
+      p[0] = b;
+      p[1] = ',';
+      p += 2;
     }
     return p;
   }
 
   // The label as CardReader::label writes it: " 5", "12" and "-5" as they
-  // stand, "A0" (100) and "a3" (-13) as their values.  Each number is
-  // written with a comma after it, the blank of " 5" stored and passed
-  // over; the last comma of a state becomes " - ", or goes.
+  // stand, "A0" (100) and "a3" (-13) as their values; the last comma of a
+  // state becomes " - ", or goes.
   bool label(int used, CardLabel& out) const noexcept {
-    if (used < 1) return false;
-    char buf[CardLabel::capacity + 2];
+    char buf[CardLabel::capacity + 4];
     char* p = buf;
     for (int state = 0; state < 2; ++state) {
       const char* f = line_ + (state == 0 ? upper_qn_first : lower_qn_first);
-      if (size_ >= lower_qn_first + qn_fields * qn_width && plain_numbers(f, used)) {
-        switch (used) {
-          case 1: p = plain_state<1>(f, p); break;
-          case 2: p = plain_state<2>(f, p); break;
-          case 3: p = plain_state<3>(f, p); break;
-          case 4: p = plain_state<4>(f, p); break;
-          case 5: p = plain_state<5>(f, p); break;
-          default: p = plain_state<6>(f, p); break;
-        }
-      } else {
-        for (int k = 0; k < used; ++k, f += qn_width) {
-          const char a = f[0], b = f[1];
-          if (!is_digit(b)) return false;
-          if (a == ' ' || (a >= '1' && a <= '9') || (a == '-' && b != '0')) {
-            p[0] = a;
-            p += a != ' ';
-            p[0] = b;
-            p[1] = ',';
-            p += 2;
-            continue;
-          }
-          if (a >= 'A' && a <= 'Z') {
-            const int v = (10 + (a - 'A')) * 10 + (b - '0');  // 100 to 359
-            *p++ = static_cast<char>('0' + v / 100);
-            *p++ = static_cast<char>('0' + v / 10 % 10);
-          } else if (a >= 'a' && a <= 'z') {
-            const int v = (1 + (a - 'a')) * 10 + (b - '0');  // minus 10 to 269
-            *p++ = '-';
-            if (v >= 100) *p++ = static_cast<char>('0' + v / 100);
-            *p++ = static_cast<char>('0' + v / 10 % 10);
-          } else {
-            return false;
-          }
-          *p++ = b;
-          *p++ = ',';
-        }
+      switch (used) {
+        case 1: p = state_text<1>(f, p); break;
+        case 2: p = state_text<2>(f, p); break;
+        case 3: p = state_text<3>(f, p); break;
+        case 4: p = state_text<4>(f, p); break;
+        case 5: p = state_text<5>(f, p); break;
+        case 6: p = state_text<6>(f, p); break;
+        default: return false;
       }
+      if (p == nullptr) return false;
       if (state == 0) {
         p[-1] = ' ';
         p[0] = '-';
@@ -794,54 +789,74 @@ bool search_form_page(CardLines lines, std::string_view line, int& row_line) {
 
 // Cards that repeat another (the same frequency and quantum numbers):
 // the first card, by its line, that repeats an earlier one, and that
-// earlier one.  Cards in order of frequency (as catalogues are) are
-// compared within their runs of one frequency; others are looked up in a
-// hash table of the cards before them, by frequency.
+// earlier one.  A catalogue's cards are in order of frequency but for a
+// few (a card in cm^-1 may fall behind the card before it, its frequency
+// rounded in other units).  The cards in order (none before them higher)
+// are compared within their runs of one frequency; the others, the
+// stragglers, are put in a hash table by frequency, and every card is
+// looked up in it.
 bool find_repeat(const std::vector<CatalogueCard>& cards, int& first, int& second) {
   const auto same = [](const CatalogueCard& a, const CatalogueCard& b) {
     return a.freq_mhz == b.freq_mhz && a.label == b.label;
   };
-  bool in_order = true;
-  for (std::size_t i = 1; i < cards.size() && in_order; ++i)
-    in_order = !(cards[i].freq_mhz < cards[i - 1].freq_mhz);
-  bool found = false;
-  if (in_order) {
-    for (std::size_t run = 0; run < cards.size();) {
-      std::size_t end = run + 1;
-      while (end < cards.size() && cards[end].freq_mhz == cards[run].freq_mhz) ++end;
-      for (std::size_t j = run + 1; j < end; ++j)
-        for (std::size_t i = run; i < j; ++i)
-          if (same(cards[i], cards[j]) && (!found || cards[j].line < second)) {
-            first = cards[i].line;
-            second = cards[j].line;
-            found = true;
-            break;
-          }
-      run = end;
+  // The repeat found first by its later card, then by its earlier one.
+  std::size_t earlier = 0, later = cards.size();
+  const auto found = [&](std::size_t i, std::size_t j) {
+    if (i > j) std::swap(i, j);
+    if (j < later || (j == later && i < earlier)) {
+      earlier = i;
+      later = j;
     }
-    return found;
-  }
-  // Open addressing, at most half full: card index + 1, 0 for none.
-  // Frequencies are above 0 and finite, so equal ones have equal bits.
-  int bits = 1;
-  while ((std::size_t{1} << bits) < 2 * cards.size()) ++bits;
-  const std::size_t mask = (std::size_t{1} << bits) - 1;
-  std::vector<std::uint32_t> table(mask + 1, 0);
-  for (std::size_t j = 0; j < cards.size(); ++j) {
-    std::uint64_t key = 0;
-    std::memcpy(&key, &cards[j].freq_mhz, sizeof key);
-    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - bits));
-    for (; table[slot] != 0; slot = (slot + 1) & mask) {
-      const CatalogueCard& earlier = cards[table[slot] - 1];
-      if (same(earlier, cards[j])) {
-        first = earlier.line;
-        second = cards[j].line;
-        return true;
+  };
+  std::vector<std::size_t> stragglers;
+  double top = 0;              // the highest frequency so far; frequencies are above 0
+  std::size_t run_start = 0;   // the first card in order of frequency `top`
+  for (std::size_t k = 0; k < cards.size(); ++k) {
+    const double f = cards[k].freq_mhz;
+    if (f < top) {
+      stragglers.push_back(k);
+      continue;
+    }
+    if (f != top) {
+      run_start = k;
+      top = f;
+      continue;
+    }
+    // The cards of the run, and stragglers (below it) between them.
+    for (std::size_t i = run_start; i < k; ++i)
+      if (same(cards[i], cards[k])) {
+        found(i, k);
+        break;
       }
-    }
-    table[slot] = static_cast<std::uint32_t>(j + 1);
   }
-  return false;
+  if (!stragglers.empty()) {
+    // Open addressing, at most a quarter full (most cards find an empty
+    // slot at once): card index + 1, 0 for none.  Frequencies are above 0
+    // and finite, so equal ones have equal bits.
+    int bits = 1;
+    while ((std::size_t{1} << bits) < 4 * stragglers.size()) ++bits;
+    const std::size_t mask = (std::size_t{1} << bits) - 1;
+    const auto slot_of = [&](double f) {
+      std::uint64_t key = 0;
+      std::memcpy(&key, &f, sizeof key);
+      return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - bits));
+    };
+    std::vector<std::uint32_t> table(mask + 1, 0);
+    for (const std::size_t t : stragglers) {
+      std::size_t slot = slot_of(cards[t].freq_mhz);
+      while (table[slot] != 0) slot = (slot + 1) & mask;
+      table[slot] = static_cast<std::uint32_t>(t + 1);
+    }
+    for (std::size_t k = 0; k < cards.size(); ++k)
+      for (std::size_t slot = slot_of(cards[k].freq_mhz); table[slot] != 0; slot = (slot + 1) & mask) {
+        const std::size_t t = table[slot] - 1;
+        if (t != k && same(cards[t], cards[k])) found(t, k);
+      }
+  }
+  if (later == cards.size()) return false;
+  first = cards[earlier].line;
+  second = cards[later].line;
+  return true;
 }
 
 }  // namespace

@@ -48,9 +48,12 @@ class CardLabel {
 
   CardLabel() = default;
 
-  // `n` is at most `capacity`.
-  void assign(const char* text, std::size_t n) noexcept {
-    std::memcpy(text_, text, n);
+  // The first `n` characters of `buffer`, n at most `capacity`: the whole
+  // buffer is copied, a fixed size, which is quicker than `n` characters.
+  template <std::size_t N>
+  void assign(const char (&buffer)[N], std::size_t n) noexcept {
+    static_assert(N >= capacity);
+    std::memcpy(text_, buffer, capacity);
     size_ = static_cast<unsigned char>(n);
   }
 

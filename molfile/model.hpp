@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "molfile/line_label.hpp"
 #include "molfile/molecule.hpp"
 #include "molfile/partition_table.hpp"
 
@@ -36,7 +37,7 @@ struct ModelLine {
   double eu_k = 0;            // upper-level energy, K
   double gu = 0;              // upper-level weight
   double a = 0;               // Einstein A, s^-1
-  std::string label;          // "UPPER - LOWER": level labels (numbers where empty),
+  LineLabel label;            // "UPPER - LOWER": level labels (numbers where empty),
                               // or a catalogue's quantum numbers "2,1,1 - 1,1,0"
   int upper = 0, lower = 0;   // 1-based level numbers; 0 for a catalogue
   int source_line = 0;        // 1-based line of the file

@@ -11,16 +11,20 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <string_view>
 #include <tuple>
 
+#include "molfile/catalogue.hpp"
 #include "molfile/data_file.hpp"
 #include "molfile/lamda.hpp"
 
 namespace {
 
-// Bytes allocated now, and the most at once since peak_reset().
+// Bytes allocated now, and the most at once since peak_reset(); blocks
+// allocated in all.
 std::size_t live = 0;
 std::size_t peak = 0;
+std::size_t blocks = 0;
 
 // Each block carries its size in front of it.
 constexpr std::size_t header = alignof(std::max_align_t);
@@ -29,6 +33,7 @@ void* counted(std::size_t n) {
   void* block = std::malloc(n + header);
   if (block == nullptr) throw std::bad_alloc();
   *static_cast<std::size_t*>(block) = n;
+  ++blocks;
   live += n;
   peak = std::max(peak, live);
   return static_cast<char*>(block) + header;
@@ -142,6 +147,38 @@ TEST(ReaderMemory, AFileReadTakesABoundedMultipleOfItsSize) {
     std::printf("%s of %zu bytes: %zu bytes stored, %.1f per byte\n", what, text->size(), used,
                 static_cast<double>(used) / static_cast<double>(text->size()));
   }
+}
+
+// A catalogue's labels ("12,3,10,0 - 11,3,9,0", longer than a
+// std::string holds in itself) are held in the cards and in the model's
+// lines without an allocation each: a model of 10^6 lines would otherwise
+// make 10^6 of them.
+TEST(ReaderMemory, ACatalogueModelMakesNoAllocationPerLine) {
+  const int n = 2'000;
+  std::string text;
+  for (int i = 0; i < n; ++i) {
+    const int j = 10 + i % 80, ka = i % 7;
+    char card[96];
+    std::snprintf(card, sizeof card, "%13.4f%8.4f%8.4f%2d%10.4f%3d%7d%4d%2d%2d%2d%2d    %2d%2d%2d%2d\n",
+                  1000.0 + i, 0.05, -5.0, 3, 10.0 + i, 2 * j + 1, 18503, 1404, j, ka, j - ka, 0,
+                  j - 1, ka, j - ka - 1, 0);
+    text += card;
+  }
+  molfile::Catalogue cat;
+  molfile::PartitionTable table;
+  molfile::Model model;
+  ReadError err;
+  ASSERT_TRUE(molfile::read_partition_table("9.375 10\n300 3000\n", 18503, table, err)) << err.what;
+  for (const bool read : {true, false}) {
+    SCOPED_TRACE(read ? "read_catalogue" : "catalogue_model");
+    const std::size_t before = blocks;
+    const bool ok = read ? molfile::read_catalogue(text, cat, err)
+                         : molfile::catalogue_model(cat, table, model, err);
+    ASSERT_TRUE(ok) << err.line << ": " << err.what;
+    EXPECT_LT(blocks - before, 20u);
+  }
+  ASSERT_EQ(model.lines.size(), static_cast<std::size_t>(n));
+  EXPECT_EQ(std::string_view(model.lines[1].label), "11,1,10,0 - 10,1,9,0");
 }
 
 }  // namespace
