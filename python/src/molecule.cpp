@@ -1,5 +1,6 @@
 // rotlines._core.read and the Molecule it returns.
 #include <cmath>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,9 +41,20 @@ const char* kind_name(molfile::FileKind kind) {
   return "data";
 }
 
+bool readable(const std::string& path) { return std::ifstream(path).good(); }
+
+// The programs' message, in the words of this module's arguments.
+std::string in_python_terms(std::string message) {
+  const std::string option = "(--partition-table)";
+  if (const std::size_t at = message.find(option); at != std::string::npos)
+    message.replace(at, option.size(), "(partition_table=...)");
+  return message;
+}
+
 // (Molecule, warnings): the file read as the programs read it.  A file
-// that cannot be read raises OSError, one refused for what it holds
-// ValueError, each with the programs' "FILE:LINE: what".
+// that cannot be read raises OSError, one refused for what it holds (or
+// for a partition table it lacks or should not have) ValueError, each
+// with the programs' "FILE:LINE: what".
 py::tuple read(const std::string& path, const std::optional<std::string>& table,
                const std::optional<std::string>& format) {
   const molfile::Format f = format_named(format);
@@ -54,9 +66,12 @@ py::tuple read(const std::string& path, const std::optional<std::string>& table,
   }
   switch (loaded.status) {
     case molfile::LoadStatus::unreadable:
-      PyErr_SetString(PyExc_OSError, loaded.message.c_str());
-      throw py::error_already_set();
-    case molfile::LoadStatus::refused: throw py::value_error(loaded.message);
+      if (!readable(path) || (table && !readable(*table))) {
+        PyErr_SetString(PyExc_OSError, loaded.message.c_str());
+        throw py::error_already_set();
+      }
+      throw py::value_error(in_python_terms(loaded.message));
+    case molfile::LoadStatus::refused: throw py::value_error(in_python_terms(loaded.message));
     case molfile::LoadStatus::loaded: break;
   }
   return py::make_tuple(std::make_shared<MoleculeHandle>(path, std::move(model)),
