@@ -38,8 +38,7 @@ def test_lines_are_those_ltemodel_prints(examples, program, tmp_path, name, tabl
                             *_table_args(examples, table), examples / name, cwd=tmp_path).stdout)
     assert mol.labels == [r["label"] for r in rows]
     for key in ("freq_ghz", "eu_k", "gu", "aul"):
-        assert same(mol.lines.freq_ghz if key == "freq_ghz" else getattr(mol.lines, key),
-                    column(rows, key)), key
+        assert same(getattr(mol.lines, key), column(rows, key)), key
         assert same(mol.lines[key], column(rows, key)), key
     for key in ("upper", "lower"):
         levels = column(rows, key)
@@ -132,9 +131,9 @@ def test_missing_file_and_missing_table(examples, tmp_path):
     with pytest.raises((OSError, ValueError)):
         rotlines.read(str(tmp_path / "absent.lamda"))
     # A value that cannot go with the file: not an error of the system.
-    with pytest.raises((ValueError, TypeError)):
+    with pytest.raises(ValueError):
         rotlines.read(str(examples / "hfx.cat"))  # a catalogue needs its table
-    with pytest.raises((ValueError, TypeError)):
+    with pytest.raises(ValueError):
         rotlines.read(str(examples / "co.lamda"), partition_table=str(examples / "nh3_q.txt"))
 
 
