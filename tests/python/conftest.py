@@ -41,7 +41,8 @@ def program():
     def run(name, *args, cwd, status=0):
         exe = _path_from_env("ROTLINES_" + name.upper())
         done = subprocess.run([str(exe), *map(str, args)], cwd=cwd, capture_output=True,
-                              text=True, env={**os.environ, "LC_ALL": "C"}, timeout=120)
+                              text=True, errors="replace", env={**os.environ, "LC_ALL": "C"},
+                              timeout=120)
         assert done.returncode == status, f"{name} {' '.join(map(str, args))}: {done.stderr}"
         return done
     return run

@@ -104,9 +104,15 @@ def test_not_converged(program, tmp_path, co, examples, method, width):
         f"{l},{w},{s}\n" for l, w, s in zip(*RISING.values())))
     args = ["-m", method] + ([] if width is None else ["-w", width])
     said = program("rotdiag", *args, examples / "co.lamda", table, cwd=tmp_path, status=1).stderr
+    text = program("rotdiag", *args, "--json", examples / "co.lamda", table, cwd=tmp_path,
+                   status=1).stdout
+    assert text.startswith('{\n  "method"'), f"rotdiag --json wrote {text[:40]!r}"
+    verdict = json.loads(text)
     result = rotlines.fit(co, RISING, method=method, width=width)
     assert result.converged is False or result.converged == False  # noqa: E712 (numpy bool too)
     assert result.why and said.rstrip().endswith(result.why)
+    assert verdict["converged"] is False and verdict["reason"] == result.why
+    assert verdict["method"] == result.method and verdict["iterations"] == result.iterations
     for key in VALUES:
         assert np.isnan(getattr(result, key)), key
 
