@@ -787,6 +787,44 @@ bool search_form_page(CardLines lines, std::string_view line, int& row_line) {
   return false;
 }
 
+// Cards by frequency, at most `most` of them: open addressing, at most
+// half full, card index + 1, 0 for none.  Frequencies are above 0 and
+// finite, so equal ones have equal bits.
+class CardsByFrequency {
+ public:
+  CardsByFrequency(const std::vector<CatalogueCard>& cards, std::size_t most) : cards_(cards) {
+    while ((std::size_t{1} << bits_) < 2 * most) ++bits_;
+    mask_ = (std::size_t{1} << bits_) - 1;
+    table_.assign(mask_ + 1, 0);
+  }
+
+  void insert(std::size_t k) {
+    std::size_t slot = slot_of(k);
+    while (table_[slot] != 0) slot = (slot + 1) & mask_;
+    table_[slot] = static_cast<std::uint32_t>(k + 1);
+  }
+
+  // Calls `each` with the cards held (and others that share their slots)
+  // that may have the frequency of card k.
+  template <typename Each>
+  void near(std::size_t k, Each each) const {
+    for (std::size_t slot = slot_of(k); table_[slot] != 0; slot = (slot + 1) & mask_)
+      each(std::size_t{table_[slot]} - 1);
+  }
+
+ private:
+  std::size_t slot_of(std::size_t k) const {
+    std::uint64_t key = 0;
+    std::memcpy(&key, &cards_[k].freq_mhz, sizeof key);
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - bits_));
+  }
+
+  const std::vector<CatalogueCard>& cards_;
+  int bits_ = 1;
+  std::size_t mask_ = 0;
+  std::vector<std::uint32_t> table_;
+};
+
 // Cards that repeat another (the same frequency and quantum numbers):
 // the first card, by its line, that repeats an earlier one, and that
 // earlier one.  A catalogue's cards are in order of frequency but for a
@@ -794,7 +832,8 @@ bool search_form_page(CardLines lines, std::string_view line, int& row_line) {
 // rounded in other units).  The cards in order (none before them higher)
 // are compared within their runs of one frequency; the others, the
 // stragglers, are put in a hash table by frequency, and every card is
-// looked up in it.
+// looked up in it.  Cards in no order at all are each looked up in a
+// hash table of the cards before them.
 bool find_repeat(const std::vector<CatalogueCard>& cards, int& first, int& second) {
   const auto same = [](const CatalogueCard& a, const CatalogueCard& b) {
     return a.freq_mhz == b.freq_mhz && a.label == b.label;
@@ -808,13 +847,18 @@ bool find_repeat(const std::vector<CatalogueCard>& cards, int& first, int& secon
       later = j;
     }
   };
+  // Up to an eighth of the cards; more, and the cards are in no order.
   std::vector<std::size_t> stragglers;
-  double top = 0;              // the highest frequency so far; frequencies are above 0
-  std::size_t run_start = 0;   // the first card in order of frequency `top`
+  bool no_order = false;
+  double top = 0;             // the highest frequency so far; frequencies are above 0
+  std::size_t run_start = 0;  // the first card in order of frequency `top`
   for (std::size_t k = 0; k < cards.size(); ++k) {
     const double f = cards[k].freq_mhz;
     if (f < top) {
-      stragglers.push_back(k);
+      if (stragglers.size() < cards.size() / 8)
+        stragglers.push_back(k);
+      else
+        no_order = true;
       continue;
     }
     if (f != top) {
@@ -829,29 +873,22 @@ bool find_repeat(const std::vector<CatalogueCard>& cards, int& first, int& secon
         break;
       }
   }
-  if (!stragglers.empty()) {
-    // Open addressing, at most a quarter full (most cards find an empty
-    // slot at once): card index + 1, 0 for none.  Frequencies are above 0
-    // and finite, so equal ones have equal bits.
-    int bits = 1;
-    while ((std::size_t{1} << bits) < 4 * stragglers.size()) ++bits;
-    const std::size_t mask = (std::size_t{1} << bits) - 1;
-    const auto slot_of = [&](double f) {
-      std::uint64_t key = 0;
-      std::memcpy(&key, &f, sizeof key);
-      return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - bits));
-    };
-    std::vector<std::uint32_t> table(mask + 1, 0);
-    for (const std::size_t t : stragglers) {
-      std::size_t slot = slot_of(cards[t].freq_mhz);
-      while (table[slot] != 0) slot = (slot + 1) & mask;
-      table[slot] = static_cast<std::uint32_t>(t + 1);
+  if (no_order) {
+    CardsByFrequency before(cards, cards.size());
+    for (std::size_t k = 0; k < cards.size(); ++k) {
+      before.near(k, [&](std::size_t i) {
+        if (same(cards[i], cards[k])) found(i, k);
+      });
+      before.insert(k);
     }
+  } else if (!stragglers.empty()) {
+    // A quarter full at most: most look-ups find an empty slot at once.
+    CardsByFrequency held(cards, 2 * stragglers.size());
+    for (const std::size_t t : stragglers) held.insert(t);
     for (std::size_t k = 0; k < cards.size(); ++k)
-      for (std::size_t slot = slot_of(cards[k].freq_mhz); table[slot] != 0; slot = (slot + 1) & mask) {
-        const std::size_t t = table[slot] - 1;
+      held.near(k, [&](std::size_t t) {
         if (t != k && same(cards[t], cards[k])) found(t, k);
-      }
+      });
   }
   if (later == cards.size()) return false;
   first = cards[earlier].line;
