@@ -36,7 +36,7 @@ def measured_map(co, size=512):
 def fit_blocks(co, w, sigma, chunk):
     """The maps, lazily: fit_map on each block of chunk x chunk pixels (all
     the lines of a pixel in one block), stacked into one array (map, y, x).
-    A block of 128 x 128 pixels of 5 lines holds 0.6 MiB of W and sigma."""
+    A block of 128 x 128 pixels of 5 lines holds 0.6 MiB each of W and sigma."""
     def fit_block(w_block, sigma_block):
         # One thread a block: Dask runs several blocks at once.
         got = rotlines.fit_map(co, LINES, w_block, sigma_block, method="diagram", threads=1)
