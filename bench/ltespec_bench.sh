@@ -12,7 +12,9 @@
 # For each: the median wall time and processor time of a few runs (the
 # spectrum written as FITS; case 1 also as CSV), and, where valgrind is
 # installed, the instructions per channel of the whole run and of the
-# channel means alone (lte::channel_averages).
+# channel means alone (lte::channel_averages).  Case 2 is held to a
+# target, at most 0.5 s of processor time: its least over the runs is
+# printed with the load average and whether the target is met.
 #
 # Usage: bash bench/ltespec_bench.sh [BUILD_DIR]
 # Environment: SPEC_RUNS (default 3), CXX.
@@ -41,7 +43,8 @@ small=$(generated 10000 100 110)
 big=$(generated 1000000 80 1080)
 cd "$work"
 
-# Median wall and processor (user + system) seconds of `runs` runs.
+# Median wall and processor (user + system) seconds of `runs` runs, and
+# the least processor seconds.
 measure() {
   local walls=() cpus=() t
   for ((i = 0; i < runs; i++)); do
@@ -50,7 +53,7 @@ measure() {
     cpus+=("$(awk '{ print $2 + $3 }' <<<"$t")")
   done
   median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-  echo "$(median "${walls[@]}") $(median "${cpus[@]}")"
+  echo "$(median "${walls[@]}") $(median "${cpus[@]}") $(printf '%s\n' "${cpus[@]}" | sort -g | head -1)"
 }
 
 # Instructions of a run, in all and inside lte::channel_averages (its
@@ -65,13 +68,20 @@ instructions() {
   echo "$all ${means:-0}"
 }
 
+# A case: its name, its channels, the target of its processor seconds
+# ("-" for none), the command.
 report() {
-  local name=$1 channels=$2
-  shift 2
+  local name=$1 channels=$2 target=$3
+  shift 3
   "$@" >/dev/null 2>&1 || { echo "bench: $name failed: $*" >&2; exit 1; }
-  read -r wall cpu < <(measure "$@")
+  read -r wall cpu least < <(measure "$@")
   printf '  %s: wall %s s, processor %s s (%.0f ns per channel)\n' "$name" "$wall" "$cpu" \
     "$(awk -v c="$cpu" -v n="$channels" 'BEGIN { print c * 1e9 / n }')"
+  if [ "$target" != - ]; then
+    printf '    processor least %s s of %s runs, load average %s   target at most %s s: %s\n' \
+      "$least" "$runs" "$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo '?')" "$target" \
+      "$(awk -v v="$least" -v t="$target" 'BEGIN { print (v + 0 <= t + 0 ? "met" : "NOT met") }')"
+  fi
   if command -v valgrind >/dev/null; then
     read -r all means < <(instructions "$@")
     printf '    instructions per channel: %.0f in all, %.0f for the channel means\n' \
@@ -82,12 +92,12 @@ report() {
 
 common=(-N 1e15 -T 50 -w 1)
 echo "ltespec: 10^4 lines (100-110 GHz), 10^6 channels of 10 kHz, median of $runs runs"
-report "FITS out" 1000000 "$ltespec" "${common[@]}" --partition-table "$small.q" \
+report "FITS out" 1000000 - "$ltespec" "${common[@]}" --partition-table "$small.q" \
   --band 100:110 --channel 0.01 --fits spectrum.fits "$small"
-report "CSV out " 1000000 "$ltespec" "${common[@]}" --partition-table "$small.q" \
+report "CSV out " 1000000 - "$ltespec" "${common[@]}" --partition-table "$small.q" \
   --band 100:110 --channel 0.01 -o spectrum.csv "$small"
 echo "ltespec: 10^6 cards (80-1080 GHz) read, 4 GHz band (200-204 GHz), 10^5 channels of 40 kHz"
-report "FITS out" 100000 "$ltespec" "${common[@]}" --partition-table "$big.q" \
+report "FITS out" 100000 0.5 "$ltespec" "${common[@]}" --partition-table "$big.q" \
   --band 200:204 --channel 0.04 --fits spectrum.fits "$big"
 
 # 30,000 cards at 10,000 frequencies 0.1 kHz apart (three transitions at
@@ -103,7 +113,7 @@ if [ ! -s "$dense" ] || [ "$root/bench/ltespec_bench.sh" -nt "$dense" ]; then
   printf '# T Q\n10 316.2\n50 3535.5\n100 10000\n300 51961.5\n' >"$dense.q"
 fi
 echo "ltespec: 30,000 lines within 1 MHz, 4 channels of 0.6 MHz"
-read -r wall cpu < <(measure "$ltespec" "${common[@]}" --partition-table "$dense.q" \
+read -r wall cpu _ < <(measure "$ltespec" "${common[@]}" --partition-table "$dense.q" \
   --band 99.9995:100.0015 --channel 0.6 -o spectrum.csv "$dense")
 printf '  CSV out: wall %s s, processor %s s (%.0f ns per line)\n' "$wall" "$cpu" \
   "$(awk -v c="$cpu" 'BEGIN { print c * 1e9 / 30000 }')"

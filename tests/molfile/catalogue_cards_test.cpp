@@ -322,6 +322,49 @@ TEST(CatalogueCards, Refused) {
   EXPECT_EQ(read_ok(co_card + "\n" + with_columns(second, 45, "  28001")).cards.size(), 2u);
 }
 
+// A card that repeats another is found whatever the order of the cards:
+// in order of frequency, with a few behind the others (a card in cm^-1
+// does that), or in none; the repeat named is the first by its later
+// card.  Cards here are CO's with frequencies 1 to 9 MHz ("a" is 1) and
+// the quantum numbers of J = 1-0, "a'" with J = 2-1.
+TEST(CatalogueCards, RepeatsFoundInAnyOrder) {
+  const auto cards = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& n : names) {
+      std::string card = with_columns(co_card, 1, "       " + std::to_string(n[0] - 'a' + 1) + ".0000");
+      if (n.size() > 1) card = with_columns(with_columns(card, 56, " 2"), 68, " 1");
+      text += card + "\n";
+    }
+    return text;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::string> cards;
+    int line, earlier;  // 0: none repeats
+  } cases[] = {
+      {"in order, no repeat", {"a", "a'", "b", "c"}, 0, 0},
+      {"in order, one after the other", {"a", "b", "b", "c"}, 3, 2},
+      {"in order, another line of the frequency between", {"a", "a'", "a", "b"}, 3, 1},
+      {"one behind, repeating a card before", {"a", "c", "a", "d"}, 3, 1},
+      {"one behind, a card of its frequency after it", {"b", "c", "a", "a'", "d"}, 0, 0},
+      {"two behind, one repeating the other", {"c", "a", "d", "a"}, 4, 2},
+      {"two repeats, the first by its later card", {"c", "a", "d", "d", "a"}, 4, 3},
+      {"in no order", {"i", "h", "g", "f", "e", "d", "c", "b", "a", "h"}, 10, 2},
+      {"in no order, no repeat", {"i", "h", "g", "f", "e", "d", "c", "b", "a", "a'"}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Catalogue cat;
+    ReadError err;
+    const bool ok = molfile::read_catalogue(cards(c.cards), cat, err);
+    EXPECT_EQ(ok, c.line == 0) << err.what;
+    if (c.line == 0) continue;
+    EXPECT_EQ(err.line, c.line);
+    EXPECT_EQ(err.what, "this card repeats the line of line " + std::to_string(c.earlier) +
+                            " (the same frequency and quantum numbers)");
+  }
+}
+
 TEST(CatalogueCards, ToldByContent) {
   const struct {
     const char* what;
