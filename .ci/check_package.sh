@@ -79,7 +79,8 @@ depends=$(dpkg-deb --field "$deb" Depends)
 depends_names=" $(printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//; s/:.*//' | tr '\n' ' ') "
 printf '%s\n' "$depends" | grep -Eq '(^|, )libc6 \(>= [0-9]' ||
   fault "Depends does not name libc6 with a version: \"$depends\""
-for file in "$root"/usr/bin/*; do
+for file in "$root"/usr/bin/* "$root"/usr/lib/python3/dist-packages/rotlines/*.so; do
+  [ -e "$file" ] || continue
   name=$(basename "$file")
   for soname in $(readelf -dW "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     # "SONAME => PATH (ADDRESS)", or "PATH (ADDRESS)" for the dynamic loader.
@@ -103,6 +104,27 @@ for file in "$root"/usr/bin/*; do
   done
 done
 
+# The Python module, where the build made it: installed for the
+# distribution's Python 3, and importable from there.
+if [ -d build-package/python/rotlines ]; then
+  pydir=$root/usr/lib/python3/dist-packages
+  if ! ls "$pydir"/rotlines/_core.*.so >/dev/null 2>&1 || [ ! -f "$pydir/rotlines/__init__.py" ]; then
+    fault "the Python module is missing from $deb (usr/lib/python3/dist-packages/rotlines)"
+  elif ! got=$(PYTHONPATH=$pydir /usr/bin/python3 -c \
+      'import rotlines, sys; m = rotlines.read(sys.argv[1]); print(rotlines.__version__, len(m))' \
+      examples/co.lamda 2>&1); then
+    fault "the Python module does not import: $got"
+  elif [ "$got" != "$version 7" ]; then
+    fault "the Python module printed \"$got\""
+  else
+    echo "python3: rotlines $got"
+  fi
+  for need in python3 python3-numpy; do
+    printf '%s\n' "$depends" | tr ',' '\n' | grep -Eq "^ *$need( |\$)" ||
+      fault "Depends does not name $need, which the Python module needs: \"$depends\""
+  done
+fi
+
 # Modes and owners, as the archive holds them.
 while read -r mode owner _ _ _ path _; do
   path=${path#./}
@@ -116,7 +138,8 @@ done < <(dpkg-deb --fsys-tarfile "$deb" | tar -tvf - --numeric-owner --quoting-s
          sed 's|0/0|root/root|')
 
 # Full RELRO.
-for file in "$root"/usr/bin/*; do
+for file in "$root"/usr/bin/* "$root"/usr/lib/python3/dist-packages/rotlines/*.so; do
+  [ -e "$file" ] || continue
   readelf -lW "$file" | grep -q GNU_RELRO || fault "$(basename "$file") has no RELRO segment"
   readelf -dW "$file" | grep -Eq '\((FLAGS|FLAGS_1)\).*\bNOW\b' ||
     fault "$(basename "$file") is not bound at start (link with -z now)"

@@ -55,6 +55,9 @@ if(TARGET ltefit)
   list(APPEND description "ltefit fits the column densities, temperatures, velocities and widths"
                           "of an LTE model to an observed spectrum.")
 endif()
+if(TARGET rotlines_python)
+  list(APPEND description "The Python module rotlines gives the same computations on numpy arrays.")
+endif()
 list(JOIN description "\n" CPACK_PACKAGE_DESCRIPTION)
 
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -64,6 +67,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # The dependencies come from the binaries (dpkg-shlibdeps): the C library
 # with the version they need, and whatever libraries the programs link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Python module is built for one version of the distribution's Python
+# 3 (its file name says which), and imports numpy.
+if(TARGET rotlines_python)
+  math(EXPR next_minor "${Python_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}~), python3 (<< ${Python_VERSION_MAJOR}.${next_minor}), python3-numpy")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Modes as Debian has them, whatever the umask of the build: set on the
 # installed tree just before it is packed.
