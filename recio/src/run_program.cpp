@@ -45,6 +45,11 @@ void run_program(const char* name, void (*main_program)()) {
   install_signal_handlers();
   static bool registered = false;
   if (!registered) {
+    // The table of units is made before the handler is registered, so
+    // that it is destroyed after the handler has run: a run that ends
+    // through exit() with records pending on standard output has them
+    // written from the table, not from its freed memory.
+    (void)unit_numbered(stdout_unit);
     std::atexit(close_units_at_exit);
     registered = true;
   }

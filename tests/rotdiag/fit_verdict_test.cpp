@@ -64,6 +64,14 @@ TEST(FitVerdict, NoAnswerIsStatusOneWithItsReasonAndNothingWritten) {
     EXPECT_FALSE(doc.contains("t_k"));
     EXPECT_FALSE(doc.contains("n_cm2"));
     std::filesystem::remove(dir / "out.json");
+    // The same verdict on standard output, whole: what a run leaves
+    // pending there when it ends refused reaches it intact.
+    std::vector<std::string> to_stdout = k.method;
+    for (const char* a : {"--json", "co.lamda", "m.csv"}) to_stdout.emplace_back(a);
+    const auto piped = run_rotdiag(dir, to_stdout);
+    EXPECT_EQ(piped.status, 1);
+    ASSERT_EQ(piped.out.rfind("{\n", 0), 0u) << piped.out;
+    EXPECT_EQ(nlohmann::json::parse(piped.out).at("reason"), reason);
     // Without --json nothing is written.
     args.erase(args.begin() + static_cast<std::ptrdiff_t>(k.method.size()));
     const auto csv = run_rotdiag(dir, args);
