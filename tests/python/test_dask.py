@@ -2,6 +2,8 @@
 threaded scheduler and with a LocalCluster of two worker processes (the
 Molecule travels to them pickled), the maps equal those of one call to
 the last bit."""
+import os
+
 import numpy as np
 import pytest
 
@@ -57,6 +59,8 @@ def test_threaded_scheduler(measured):
     check_same(blocks_fitted(co, w, sigma, 200).compute(scheduler="threads", num_workers=2), whole)
 
 
+@pytest.mark.skipif(bool(os.environ.get("ROTLINES_SANITIZED")),
+                    reason="worker processes do not start under the sanitizers' preloaded runtime")
 def test_local_cluster_of_two_processes(measured):
     distributed = pytest.importorskip("distributed")
     co, w, sigma, whole = measured
