@@ -167,11 +167,11 @@ own = {"rotlines"} | set(os.environ.get("LOCAL_MODULES", "").split())
 for name in sys.argv[1:]:
     if name in sys.stdlib_module_names or name in own or name.startswith("_"):
         continue
-    spec = importlib.util.find_spec(name)
-    if spec is None or spec.origin is None:
+    found = importlib.util.find_spec(name)
+    if found is None or found.origin is None:
         print(f"{name}\t-")
     else:
-        print(f"{name}\t{os.path.realpath(spec.origin)}")
+        print(f"{name}\t{os.path.realpath(found.origin)}")
 PY
 )
 fi

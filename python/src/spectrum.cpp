@@ -67,11 +67,11 @@ py::tuple spectrum(const py::list& components, const std::optional<Values>& cent
                    const std::optional<std::vector<double>>& band, double channel_mhz,
                    double background_k, double beam_arcsec, double dish_m,
                    const std::string& velocity) {
-  ltespec::Spectrum spec;
-  spec.background_k = background_k;
-  spec.beam.fwhm_arcsec = beam_arcsec;
-  spec.beam.dish_m = dish_m;
-  if (!lte::convention_from_name(velocity, spec.convention))
+  ltespec::Spectrum settings;
+  settings.background_k = background_k;
+  settings.beam.fwhm_arcsec = beam_arcsec;
+  settings.beam.dish_m = dish_m;
+  if (!lte::convention_from_name(velocity, settings.convention))
     throw py::value_error("velocity must be \"radio\", \"optical\" or \"relativistic\"");
 
   std::vector<ltespec::Component> comps;
@@ -119,7 +119,7 @@ py::tuple spectrum(const py::list& components, const std::optional<Values>& cent
   {
     py::gil_scoped_release unlocked;
     said = &warnings;
-    ltespec::compute_spectrum(spec, comps, models, grid, result, collect);
+    ltespec::compute_spectrum(settings, comps, models, grid, result, collect);
     said = nullptr;
   }
   const auto n = static_cast<py::ssize_t>(grid.count);
